@@ -1,0 +1,310 @@
+// Stored settings: typed round trips, persistence, per-frame commits, crash safety and unusable files.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "platform/core/engine.h"
+#include "platform/store/prefs.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Reads a committed value through a separate connection, as another process would see it.
+std::optional<std::string> RawValue(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> out;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT CAST(value AS TEXT) FROM prefs WHERE name = ?1", -1, &q, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(q, 1, key.data(), (int)key.size(), SQLITE_TRANSIENT);
+            if (sqlite3_step(q) == SQLITE_ROW) out = (const char*)sqlite3_column_text(q, 0);
+        }
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "mg-prefs-XXXXXX").string();
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back(0);
+        ASSERT_NE(mkdtemp(buf.data()), nullptr);
+        dir = buf.data();
+        db = dir + "/prefs.db";
+        sink = Debug::AddSink([this](const LogLine& l) {
+            if (l.level >= LogLevel::Error) errors.push_back(l.text);
+        });
+    }
+    void TearDown() override {
+        Prefs::Close();
+        Debug::RemoveSink(sink);
+        EXPECT_EQ((int)errors.size(), expectedErrors) << (errors.empty() ? "" : errors.back());
+        fs::remove_all(dir);
+    }
+    void Reopen() {
+        Prefs::Close();
+        ASSERT_TRUE(Prefs::Open(dir));
+    }
+    std::string dir, db;
+    std::vector<std::string> errors;
+    int expectedErrors = 0;
+    int sink = 0;
+};
+
+TEST_F(PrefsTest, AbsentKeysGiveTheCallersDefault) {
+    for (bool opened : {false, true}) {
+        SCOPED_TRACE(opened ? "opened" : "memory only");
+        if (opened) { ASSERT_TRUE(Prefs::Open(dir)); }
+        EXPECT_EQ(Prefs::GetInt("SOUND"), 0);
+        EXPECT_EQ(Prefs::GetInt("SOUND", 7), 7);
+        EXPECT_EQ(Prefs::GetFloat("volume"), 0.f);
+        EXPECT_EQ(Prefs::GetFloat("volume", 0.5f), 0.5f);
+        EXPECT_EQ(Prefs::GetString("name"), "");
+        EXPECT_EQ(Prefs::GetString("name", "guest"), "guest");
+        EXPECT_FALSE(Prefs::HasKey("SOUND"));
+    }
+}
+
+TEST_F(PrefsTest, EachTypeRoundTripsInMemoryAndAcrossReopen) {
+    ASSERT_TRUE(Prefs::Open(dir));
+    const std::string nul("a\0b", 3);
+    Prefs::SetInt("max", INT_MAX);
+    Prefs::SetInt("min", INT_MIN);
+    Prefs::SetInt("zero", 0);
+    Prefs::SetFloat("pi", 3.14159274f);
+    Prefs::SetFloat("tiny", FLT_MIN);
+    Prefs::SetFloat("neg", -1e30f);
+    Prefs::SetFloat("nan", NAN);
+    Prefs::SetString("text", "héllo wörld ✓");
+    Prefs::SetString("empty", "");
+    Prefs::SetString("nul", nul);
+    Prefs::SetString("long", std::string(100000, 'x'));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "in memory" : "after reopen");
+        EXPECT_EQ(Prefs::GetInt("max"), INT_MAX);
+        EXPECT_EQ(Prefs::GetInt("min"), INT_MIN);
+        EXPECT_EQ(Prefs::GetInt("zero", 5), 0);
+        EXPECT_EQ(Prefs::GetFloat("pi"), 3.14159274f);
+        EXPECT_EQ(Prefs::GetFloat("tiny"), FLT_MIN);
+        EXPECT_EQ(Prefs::GetFloat("neg"), -1e30f);
+        EXPECT_TRUE(std::isnan(Prefs::GetFloat("nan")));
+        EXPECT_EQ(Prefs::GetString("text"), "héllo wörld ✓");
+        EXPECT_EQ(Prefs::GetString("empty", "d"), "");
+        EXPECT_EQ(Prefs::GetString("nul"), nul);
+        EXPECT_EQ(Prefs::GetString("long").size(), 100000u);
+        if (pass == 0) Reopen();
+    }
+}
+
+TEST_F(PrefsTest, ReadingWithAnotherTypeGivesTheDefaultAndSettingRetypes) {
+    ASSERT_TRUE(Prefs::Open(dir));
+    Prefs::SetInt("k", 3);
+    EXPECT_EQ(Prefs::GetFloat("k", 9.f), 9.f);
+    EXPECT_EQ(Prefs::GetString("k", "d"), "d");
+    EXPECT_TRUE(Prefs::HasKey("k"));
+    Prefs::SetString("k", "three");
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("k", -1), -1);
+    EXPECT_EQ(Prefs::GetString("k"), "three");
+}
+
+TEST_F(PrefsTest, DeleteKeyAndDeleteAllPersist) {
+    ASSERT_TRUE(Prefs::Open(dir));
+    Prefs::SetInt("a", 1);
+    Prefs::SetInt("b", 2);
+    Prefs::SetString("c", "x");
+    Reopen();
+    Prefs::DeleteKey("a");
+    Prefs::DeleteKey("missing");
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_TRUE(Prefs::HasKey("b"));
+    Reopen();
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_EQ(Prefs::GetInt("b"), 2);
+
+    Prefs::DeleteAll();
+    Prefs::SetInt("after", 4);  // a write after the wipe in the same frame survives it
+    EXPECT_FALSE(Prefs::HasKey("b"));
+    EXPECT_FALSE(Prefs::HasKey("c"));
+    Reopen();
+    EXPECT_FALSE(Prefs::HasKey("b"));
+    EXPECT_FALSE(Prefs::HasKey("c"));
+    EXPECT_EQ(Prefs::GetInt("after"), 4);
+}
+
+TEST_F(PrefsTest, KeysAreStoredLiterallyNeverAsSql) {
+    const std::vector<std::string> keys = {
+        "it's",          "\"quoted\"", "'; DROP TABLE prefs; --", "x') ; DELETE FROM prefs; --", "",
+        "?1",            "name",      "%_*",                    std::string("nul\0key", 7),
+    };
+    ASSERT_TRUE(Prefs::Open(dir));
+    Prefs::SetInt("sentinel", 42);
+    for (size_t i = 0; i < keys.size(); ++i) Prefs::SetString(keys[i], "v" + std::to_string(i));
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("sentinel"), 42);
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(Prefs::GetString(keys[i]), "v" + std::to_string(i)) << i;
+    EXPECT_FALSE(Prefs::HasKey("nul"));
+    Prefs::DeleteKey("'; DROP TABLE prefs; --");
+    Reopen();
+    EXPECT_FALSE(Prefs::HasKey("'; DROP TABLE prefs; --"));
+    EXPECT_TRUE(Prefs::HasKey("it's"));
+}
+
+TEST_F(PrefsTest, WritesAreCommittedByTheEndOfTheirFrame) {
+    // Opened inside a context, or before one exists (the app's boot order): either way the frame commits.
+    for (bool openFirst : {false, true}) {
+        SCOPED_TRACE(openFirst ? "opened before the context" : "opened inside the context");
+        if (openFirst) { ASSERT_TRUE(Prefs::Open(dir)); }
+        {
+            Context ctx;
+            if (!openFirst) { ASSERT_TRUE(Prefs::Open(dir)); }
+            ctx.Frame(1.f / 60);
+            Prefs::SetInt("score", 10);
+            Prefs::SetString("who", openFirst ? "boot" : "ctx");
+            ctx.Frame(1.f / 60);
+            EXPECT_EQ(RawValue(db, "score"), "10");
+            EXPECT_EQ(RawValue(db, "who"), openFirst ? "boot" : "ctx");
+            Prefs::DeleteKey("score");
+            ctx.Frame(1.f / 60);
+            EXPECT_EQ(RawValue(db, "score"), std::nullopt);
+            Prefs::SetInt("late", 1);  // the context goes before Close: nothing may be lost
+        }
+        EXPECT_EQ(RawValue(db, "late"), "1");
+        Prefs::SetInt("noContext", 2);
+        Prefs::Save();
+        EXPECT_EQ(RawValue(db, "noContext"), "2");
+        Prefs::DeleteAll();
+        Prefs::Close();
+    }
+}
+
+TEST_F(PrefsTest, KilledRightAfterTheFrameLosesNothing) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Context ctx;
+        Prefs::Open(dir);
+        Prefs::SetInt("coins", 1234);
+        Prefs::SetFloat("volume", 0.75f);
+        Prefs::SetString("skin", "gold");
+        ctx.Frame(1.f / 60);
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+    ASSERT_TRUE(Prefs::Open(dir));
+    EXPECT_EQ(Prefs::GetInt("coins"), 1234);
+    EXPECT_EQ(Prefs::GetFloat("volume"), 0.75f);
+    EXPECT_EQ(Prefs::GetString("skin"), "gold");
+}
+
+// An unusable file: one error naming it, defaults, the game goes on in memory, the file is untouched.
+void ExpectUnusable(const std::string& dir, const std::string& db, const char* reason, std::vector<std::string>& errors,
+                    int& expected) {
+    const std::string before = ReadBytes(db);
+    {
+        Context ctx;
+        EXPECT_FALSE(Prefs::Open(dir));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(db), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(reason), std::string::npos) << errors[0];
+        expected = 1;
+        EXPECT_FALSE(Prefs::isOpen());
+        EXPECT_EQ(Prefs::GetInt("coins", -1), -1);
+        EXPECT_FALSE(Prefs::HasKey("coins"));
+        Prefs::SetInt("coins", 5);
+        ctx.Frame(1.f / 60);
+        Prefs::Save();
+        EXPECT_EQ(Prefs::GetInt("coins"), 5);  // kept for the rest of the run
+        Prefs::DeleteAll();
+        ctx.Frame(1.f / 60);
+        Prefs::Close();
+    }
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(fs::exists(db));
+    EXPECT_EQ(ReadBytes(db), before);
+}
+
+TEST_F(PrefsTest, DamagedFileIsReportedAndLeftAlone) {
+    {
+        std::ofstream f(db, std::ios::binary);
+        for (int i = 0; i < 4096; ++i) f.put((char)((i * 131 + 7) & 0xff));
+    }
+    ExpectUnusable(dir, db, "damaged", errors, expectedErrors);
+}
+
+TEST_F(PrefsTest, LockedFileIsReportedAndLeftAlone) {
+    {
+        PrefsStore s(dir, "prefs.db");
+        s.SetInt("coins", 77);
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ExpectUnusable(dir, db, "locked", errors, expectedErrors);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    ASSERT_TRUE(Prefs::Open(dir));
+    EXPECT_EQ(Prefs::GetInt("coins"), 77);
+}
+
+TEST_F(PrefsTest, SecondStoreIsIndependent) {
+    ASSERT_TRUE(Prefs::Open(dir));
+    {
+        Context ctx;
+        PrefsStore platformPrefs(dir, "platform_prefs.db");
+        Prefs::SetString("IABTCF_PurposeConsents", "game");
+        platformPrefs.SetString("IABTCF_PurposeConsents", "1111");
+        platformPrefs.SetInt("IABTCF_gdprApplies", 1);
+        ctx.Frame(1.f / 60);
+        EXPECT_EQ(RawValue(dir + "/platform_prefs.db", "IABTCF_PurposeConsents"), "1111");
+        Prefs::DeleteAll();
+        ctx.Frame(1.f / 60);
+        EXPECT_EQ(platformPrefs.GetInt("IABTCF_gdprApplies"), 1);
+    }
+    PrefsStore again(dir, "platform_prefs.db");
+    EXPECT_EQ(again.GetString("IABTCF_PurposeConsents"), "1111");
+    EXPECT_EQ(again.GetInt("IABTCF_gdprApplies"), 1);
+    Reopen();
+    EXPECT_FALSE(Prefs::HasKey("IABTCF_PurposeConsents"));
+}
+
+TEST_F(PrefsTest, ValuesSetBeforeOpenWinAndAreSaved) {
+    ASSERT_TRUE(Prefs::Open(dir));
+    Prefs::SetInt("a", 1);
+    Prefs::SetInt("b", 1);
+    Prefs::Close();
+    Prefs::SetInt("a", 2);  // memory only until Open
+    ASSERT_TRUE(Prefs::Open(dir));
+    EXPECT_EQ(Prefs::GetInt("a"), 2);
+    EXPECT_EQ(Prefs::GetInt("b"), 1);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("a"), 2);
+}
+
+}  // namespace
