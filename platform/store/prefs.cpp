@@ -329,6 +329,12 @@ void PrefsStore::Save() {
 }
 
 // ---- Prefs ----
+std::map<std::string, PrefValue> PrefsStore::Entries() const {
+    std::lock_guard<std::mutex> g(impl_->m);
+    return {impl_->values.begin(), impl_->values.end()};
+}
+std::map<std::string, PrefValue> Prefs::Entries() { return store().Entries(); }
+
 PrefsStore& Prefs::store() {
     static PrefsStore s;
     return s;

@@ -1,9 +1,13 @@
 // Stored settings: typed key/value stores kept in SQLite, flushed once per frame that wrote.
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
+#include <variant>
 
 namespace engine {
+
+using PrefValue = std::variant<int, float, std::string>;
 
 // One settings file. Reads come from memory; writes go to memory and are committed in one
 // transaction at the end of the frame that made them (or at once by Save).
@@ -40,6 +44,8 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
     void Save();  // commit pending writes now
+    // Every stored value by key, for dumps and tools.
+    std::map<std::string, PrefValue> Entries() const;
 
 private:
     friend class PrefsFrameHook;
@@ -64,6 +70,7 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     static void Save();
+    static std::map<std::string, PrefValue> Entries();
 
     static PrefsStore& store();
 };
