@@ -293,3 +293,31 @@ std::vector<int> TriangulatePolygon(std::span<const Vector2> p) {
 }
 
 }  // namespace engine
+
+namespace engine {
+void Painter::DrawTextLine(const std::string& line, Vector2 base, const TextStyle& st) {
+    if (!wantsPixels()) return;
+    float scale = glyphScale();
+    int px = std::max(4, (int)std::lround(st.size * scale));
+    float k = st.size / px * 1.0f;  // texture pixels to points (px was rounded)
+    float ascent = fonts::Ascent(st.size);
+    float x = base.x;
+    for (auto& run : fonts::SplitRuns(line, st.size, st.style)) {
+        TexturePtr t = fonts::RenderRun(run, px, st.style);
+        if (t && t->width() > 0) {
+            float w = t->width() * k, h = t->height() * k;
+            if (run.emoji) {
+                // emoji keep their colours; only the text's alpha applies
+                float side = run.width / std::max<size_t>(1, t->width() / std::max(1, t->height()));
+                h = side;
+                w = run.width;
+                float bottom = base.y - ascent * 0.22f;
+                DrawTexture(t.get(), {x, bottom, w, h}, Color::white().WithAlpha(st.color.a));
+            } else {
+                DrawTexture(t.get(), {x, base.y + ascent - h, w, h}, st.color);
+            }
+        }
+        x += run.width;
+    }
+}
+}  // namespace engine

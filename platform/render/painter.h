@@ -20,7 +20,8 @@ struct Vertex {
     Vector2 uv;
 };
 
-enum class BlendMode { Alpha, Additive, Multiply, Opaque };
+// Subtract takes the source from the destination (erasing masks); Max keeps the larger value.
+enum class BlendMode { Alpha, Additive, Multiply, Opaque, Subtract, Max };
 
 enum class TextAlign {
     UpperLeft, UpperCenter, UpperRight,
@@ -113,12 +114,17 @@ public:
     void DrawLine(Vector2 a, Vector2 b, float width, Color c);
     void DrawPolyline(std::span<const Vector2> points, float width, Color c, bool closed = false);
 
+    // False on back ends that never look at pixels (the null one): sprites then skip rasterising.
+    virtual bool wantsPixels() const { return true; }
+
     const PainterStats& stats() const { return stats_; }
     void ResetStats() { stats_ = {}; }
 
 protected:
-    // Back ends draw one laid-out line; the default draws nothing (the null back end).
-    virtual void DrawTextLine(const std::string& line, Vector2 baselineLeft, const TextStyle& style) {}
+    // Draws one laid-out line as textured quads of cached glyph runs (nothing when !wantsPixels).
+    virtual void DrawTextLine(const std::string& line, Vector2 baselineLeft, const TextStyle& style);
+    // Pixel size glyphs are rendered at for a given point size (screen back ends may scale).
+    virtual float glyphScale() const { return 1; }
     // Called whenever the clip stack changes.
     virtual void ClipChanged() {}
     void CountDraw(size_t indexCount) { ++stats_.drawCalls; stats_.triangles += (long)(indexCount / 3); }
@@ -140,6 +146,7 @@ public:
     void DrawGeometry(const Texture*, std::span<const Vertex>, std::span<const int> idx) override {
         CountDraw(idx.size());
     }
+    bool wantsPixels() const override { return false; }
 
 private:
     int w_, h_;
