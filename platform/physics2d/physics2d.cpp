@@ -1,0 +1,1238 @@
+// The 2D world over Box2D: body and fixture upkeep, transform sync, contact diffing, trigger pass, queries.
+#include "platform/physics2d/physics2d.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+
+namespace engine {
+
+namespace {
+
+constexpr float kWeld = 0.01f;        // points closer than this are one point (Box2D rejects them)
+constexpr float kMaxRay = 100000.f;  // "infinite" rays stop here
+
+b2Vec2 B(Vector2 v) { return {v.x, v.y}; }
+Vector2 V(b2Vec2 v) { return {v.x, v.y}; }
+
+Collider2D* ColliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+// Proxies (and their boxes) exist only while the body is in the simulation.
+int ProxyCount(const b2Fixture* f) {
+    return f->GetBody()->IsEnabled() ? f->GetShape()->GetChildCount() : 0;
+}
+
+// The z-rotation of a transform in radians, from where its right axis points.
+float Angle2D(const Transform* t) {
+    Vector3 r = t->rotation() * Vector3::right();
+    return std::atan2(r.y, r.x);
+}
+
+float WrapPi(float a) {
+    a = std::fmod(a + kPi, 2 * kPi);
+    if (a < 0) a += 2 * kPi;
+    return a - kPi;
+}
+
+Vector2 Rotate(Vector2 v, float a) {
+    float c = std::cos(a), s = std::sin(a);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+float SignedArea(const std::vector<Vector2>& p) {
+    float a = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Vector2& u = p[i];
+        const Vector2& w = p[(i + 1) % p.size()];
+        a += u.x * w.y - w.x * u.y;
+    }
+    return a * 0.5f;
+}
+
+std::vector<Vector2> Weld(const std::vector<Vector2>& in, bool closed) {
+    std::vector<Vector2> out;
+    for (Vector2 p : in) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        if (!out.empty() && Vector2::Distance(out.back(), p) < kWeld) continue;
+        out.push_back(p);
+    }
+    if (closed) {
+        while (out.size() > 1 && Vector2::Distance(out.front(), out.back()) < kWeld) out.pop_back();
+    }
+    return out;
+}
+
+bool IsConvex(const std::vector<Vector2>& p) {
+    int sign = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        Vector2 a = p[i], b = p[(i + 1) % p.size()], c = p[(i + 2) % p.size()];
+        float cr = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        if (std::fabs(cr) < 1e-9f) continue;
+        int s = cr > 0 ? 1 : -1;
+        if (sign == 0) sign = s;
+        else if (s != sign) return false;
+    }
+    return true;
+}
+
+// Ear clipping for a simple polygon; counter-clockwise input.
+std::vector<std::vector<Vector2>> Triangulate(std::vector<Vector2> p) {
+    std::vector<std::vector<Vector2>> tris;
+    auto cross = [](Vector2 a, Vector2 b, Vector2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+    int guard = 0;
+    while (p.size() > 3 && guard++ < 10000) {
+        bool clipped = false;
+        for (size_t i = 0; i < p.size(); ++i) {
+            Vector2 a = p[(i + p.size() - 1) % p.size()], b = p[i], c = p[(i + 1) % p.size()];
+            if (cross(a, b, c) <= 1e-9f) continue;
+            bool inside = false;
+            for (size_t j = 0; j < p.size() && !inside; ++j) {
+                Vector2 q = p[j];
+                if (q == a || q == b || q == c) continue;
+                inside = cross(a, b, q) >= 0 && cross(b, c, q) >= 0 && cross(c, a, q) >= 0;
+            }
+            if (inside) continue;
+            tris.push_back({a, b, c});
+            p.erase(p.begin() + (long)i);
+            clipped = true;
+            break;
+        }
+        if (!clipped) break;  // not simple: give up on the rest
+    }
+    if (p.size() == 3) tris.push_back(p);
+    return tris;
+}
+
+bool PassesMask(const Collider2D* c, int mask) { return (mask >> c->gameObject()->layer()) & 1; }
+
+float ZOf(const Collider2D* c) { return c->transform()->position().z; }
+
+// Query results: nearest the camera first, then the newest.
+bool Topmost(const Collider2D* a, const Collider2D* b) {
+    float za = ZOf(a), zb = ZOf(b);
+    if (za != zb) return za < zb;
+    return a->instanceId() > b->instanceId();
+}
+
+Physics2DWorld& World() { return Context::get().GetSystem<Physics2DWorld>(); }
+
+}  // namespace
+
+struct Physics2DWorld::Impl : b2ContactFilter {
+    Physics2DWorld* owner = nullptr;
+    std::unique_ptr<b2World> world;
+
+    b2World& W() {
+        if (!world) {
+            world = std::make_unique<b2World>(B(owner->gravity));
+            world->SetContactFilter(this);
+        }
+        return *world;
+    }
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        Collider2D* ca = ColliderOf(a);
+        Collider2D* cb = ColliderOf(b);
+        if (!ca || !cb) return true;
+        return !owner->GetIgnoreLayerCollision(ca->gameObject()->layer(), cb->gameObject()->layer());
+    }
+};
+
+// ---- ContactFilter2D ----
+bool ContactFilter2D::Accepts(const Collider2D* c) const {
+    if (!useTriggers && c->isTrigger()) return false;
+    if (useLayerMask && !PassesMask(c, layerMask)) return false;
+    if (useDepth) {
+        float z = ZOf(c);
+        if (z < minDepth || z > maxDepth) return false;
+    }
+    return true;
+}
+
+// ---- shapes ----
+std::vector<ColliderShape2D> BoxCollider2D::Shapes() const {
+    Vector2 h = {std::fabs(size_.x) / 2, std::fabs(size_.y) / 2};
+    Vector2 o = offset();
+    ColliderShape2D s;
+    s.kind = ColliderShape2D::Polygon;
+    s.points = {o + Vector2{-h.x, -h.y}, o + Vector2{h.x, -h.y}, o + Vector2{h.x, h.y}, o + Vector2{-h.x, h.y}};
+    s.radius = std::max(0.f, edgeRadius_);
+    return {s};
+}
+
+std::vector<ColliderShape2D> CircleCollider2D::Shapes() const {
+    ColliderShape2D s;
+    s.kind = ColliderShape2D::Circle;
+    s.center = offset();
+    s.radius = std::fabs(radius_);
+    return {s};
+}
+
+std::vector<ColliderShape2D> CapsuleCollider2D::Shapes() const {
+    // A box between two circles, along the capsule's direction.
+    bool vertical = direction_ == CapsuleDirection2D::Vertical;
+    float w = std::fabs(size_.x), h = std::fabs(size_.y);
+    float r = (vertical ? w : h) / 2;
+    float len = std::max(0.f, (vertical ? h : w) - 2 * r);
+    Vector2 axis = vertical ? Vector2{0, 1} : Vector2{1, 0};
+    Vector2 side = vertical ? Vector2{1, 0} : Vector2{0, 1};
+    std::vector<ColliderShape2D> out;
+    for (float sgn : {-1.f, 1.f}) {
+        ColliderShape2D c;
+        c.kind = ColliderShape2D::Circle;
+        c.center = offset() + axis * (sgn * len / 2);
+        c.radius = r;
+        out.push_back(c);
+    }
+    if (len > kWeld) {
+        ColliderShape2D b;
+        Vector2 o = offset();
+        b.points = {o - axis * (len / 2) - side * r, o - axis * (len / 2) + side * r, o + axis * (len / 2) + side * r,
+                    o + axis * (len / 2) - side * r};
+        out.push_back(b);
+    }
+    return out;
+}
+
+void PolygonCollider2D::set_pathCount(int n) {
+    paths_.resize(std::max(0, n));
+    Refresh();
+}
+std::vector<Vector2> PolygonCollider2D::GetPath(int i) const {
+    if (i < 0 || i >= (int)paths_.size()) return {};
+    return paths_[i];
+}
+void PolygonCollider2D::SetPath(int i, const std::vector<Vector2>& pts) {
+    if (i < 0) {
+        Debug::LogError(Str("PolygonCollider2D: bad path index ", i));
+        return;
+    }
+    if (i >= (int)paths_.size()) paths_.resize(i + 1);
+    paths_[i] = pts;
+    Refresh();
+}
+std::vector<ColliderShape2D> PolygonCollider2D::Shapes() const {
+    std::vector<ColliderShape2D> out;
+    for (auto& path : paths_) {
+        ColliderShape2D s;
+        for (Vector2 p : path) s.points.push_back(p + offset());
+        out.push_back(s);
+    }
+    return out;
+}
+
+std::vector<ColliderShape2D> EdgeCollider2D::Shapes() const {
+    ColliderShape2D s;
+    s.kind = ColliderShape2D::Chain;
+    for (Vector2 p : points_) s.points.push_back(p + offset());
+    return {s};
+}
+
+// ---- Collider2D ----
+void Collider2D::set_isTrigger(bool t) {
+    if (isTrigger_ == t) return;
+    isTrigger_ = t;
+    Refresh();
+}
+void Collider2D::set_offset(Vector2 o) {
+    offset_ = o;
+    Refresh();
+}
+void Collider2D::set_sharedMaterial(std::shared_ptr<PhysicsMaterial2D> m) {
+    material_ = std::move(m);
+    Refresh();
+}
+float Collider2D::friction() const { return material_ ? material_->friction : 0.4f; }
+float Collider2D::bounciness() const { return material_ ? material_->bounciness : 0.f; }
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    if (body_) return body_;
+    return gameObject() ? GetComponentInParent<Rigidbody2D>() : nullptr;
+}
+void Collider2D::Refresh() {
+    if (world_) world_->RebuildCollider(this);
+}
+void Collider2D::OnEnable() { gameObject()->context()->GetSystem<Physics2DWorld>().AddCollider(this); }
+void Collider2D::OnDisable() {
+    if (world_) world_->RemoveCollider(this, true);
+}
+void Collider2D::OnDestroy() {
+    if (world_) world_->RemoveCollider(this, true);
+}
+Bounds Collider2D::bounds() const {
+    Vector3 p = transform()->position();
+    if (fixtures_.empty()) return Bounds(p, {});
+    b2AABB box;
+    box.lowerBound.SetZero();
+    box.upperBound.SetZero();
+    bool first = true;
+    for (b2Fixture* f : fixtures_)
+        for (int i = 0; i < ProxyCount(f); ++i) {
+            if (first) box = f->GetAABB(i);
+            else box.Combine(f->GetAABB(i));
+            first = false;
+        }
+    if (first) {  // a body out of the simulation has no proxies: measure the shapes directly
+        for (b2Fixture* f : fixtures_)
+            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                b2AABB a;
+                f->GetShape()->ComputeAABB(&a, f->GetBody()->GetTransform(), i);
+                if (first) box = a;
+                else box.Combine(a);
+                first = false;
+            }
+    }
+    b2Vec2 c = box.GetCenter(), e = box.GetExtents();
+    return Bounds({c.x, c.y, p.z}, {2 * e.x, 2 * e.y, 0});
+}
+bool Collider2D::OverlapPoint(Vector2 p) const {
+    if (world_) world_->SyncTransforms();
+    for (b2Fixture* f : fixtures_)
+        if (f->TestPoint(B(p))) return true;
+    return false;
+}
+bool Collider2D::IsTouching(const Collider2D* other) const {
+    if (!world_ || !other) return false;
+    auto key = instanceId() < other->instanceId() ? std::make_pair(instanceId(), other->instanceId())
+                                                  : std::make_pair(other->instanceId(), instanceId());
+    return world_->pairs_.count(key) > 0;
+}
+int Collider2D::OverlapCollider(const ContactFilter2D& filter, std::vector<Collider2D*>& results) const {
+    return Physics2D::OverlapCollider(this, filter, results);
+}
+int Collider2D::OverlapCollider(const ContactFilter2D& filter, Collider2D** results, int capacity) const {
+    return Physics2D::OverlapCollider(this, filter, results, capacity);
+}
+
+// ---- Rigidbody2D ----
+void Rigidbody2D::OnEnable() {
+    auto& w = gameObject()->context()->GetSystem<Physics2DWorld>();
+    w.EnsureBody(this);
+    // Colliders that came up before this body hang on static bodies of their own: move them here.
+    for (Collider2D* c : GetComponentsInChildren<Collider2D>())
+        if (c->world_ == &w && c->body_ != this && c->GetComponentInParent<Rigidbody2D>() == this) w.RebuildCollider(c);
+}
+void Rigidbody2D::OnDisable() {
+    if (world_) world_->RemoveBody(this);
+}
+void Rigidbody2D::OnDestroy() {
+    if (world_) world_->RemoveBody(this);
+}
+void Rigidbody2D::Apply() {
+    if (!body_) return;
+    b2BodyType t = type_ == RigidbodyType2D::Dynamic ? b2_dynamicBody
+                   : type_ == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                         : b2_staticBody;
+    if (body_->GetType() != t) body_->SetType(t);
+    body_->SetGravityScale(gravityScale_);
+    body_->SetLinearDamping(std::max(0.f, drag_));
+    body_->SetAngularDamping(std::max(0.f, angularDrag_));
+    body_->SetFixedRotation(Has(constraints_, RigidbodyConstraints2D::FreezeRotation));
+    body_->SetBullet(ccd_ == CollisionDetectionMode2D::Continuous);
+    if (body_->IsEnabled() != simulated_) body_->SetEnabled(simulated_);
+    world_->UpdateMass(this);
+}
+void Rigidbody2D::set_bodyType(RigidbodyType2D t) {
+    if (type_ == t) return;
+    type_ = t;
+    if (t == RigidbodyType2D::Static) {
+        velocity_ = {};
+        angularVelocity_ = 0;
+    }
+    Apply();
+}
+void Rigidbody2D::set_mass(float m) {
+    if (!(m > 0)) {
+        Debug::LogWarning(Str("Rigidbody2D: mass must be positive, got ", m));
+        m = 0.0001f;
+    }
+    mass_ = m;
+    if (world_) world_->UpdateMass(this);
+}
+void Rigidbody2D::set_gravityScale(float g) {
+    gravityScale_ = g;
+    if (body_) {
+        body_->SetGravityScale(g);
+        body_->SetAwake(true);
+    }
+}
+void Rigidbody2D::set_drag(float d) { drag_ = d; Apply(); }
+void Rigidbody2D::set_angularDrag(float d) { angularDrag_ = d; Apply(); }
+Vector2 Rigidbody2D::velocity() const { return body_ ? V(body_->GetLinearVelocity()) : velocity_; }
+void Rigidbody2D::set_velocity(Vector2 v) {
+    velocity_ = v;
+    if (body_ && body_->GetType() != b2_staticBody) {
+        body_->SetLinearVelocity(B(v));
+        if (v.sqrMagnitude() > 0) body_->SetAwake(true);
+    }
+}
+float Rigidbody2D::angularVelocity() const {
+    return (body_ ? body_->GetAngularVelocity() : angularVelocity_) * kRad2Deg;
+}
+void Rigidbody2D::set_angularVelocity(float d) {
+    angularVelocity_ = d * kDeg2Rad;
+    if (body_ && body_->GetType() != b2_staticBody) {
+        body_->SetAngularVelocity(angularVelocity_);
+        if (d != 0) body_->SetAwake(true);
+    }
+}
+void Rigidbody2D::set_constraints(RigidbodyConstraints2D c) { constraints_ = c; Apply(); }
+void Rigidbody2D::set_freezeRotation(bool f) {
+    set_constraints(f ? constraints_ | RigidbodyConstraints2D::FreezeRotation
+                      : constraints_ & ~RigidbodyConstraints2D::FreezeRotation);
+}
+void Rigidbody2D::set_simulated(bool s) {
+    if (simulated_ == s) return;
+    simulated_ = s;
+    if (world_) world_->SyncTransforms();  // wake up where the transform is now
+    Apply();
+}
+void Rigidbody2D::set_collisionDetectionMode(CollisionDetectionMode2D m) { ccd_ = m; Apply(); }
+Vector2 Rigidbody2D::position() const { return body_ ? V(body_->GetPosition()) : Vector2(transform()->position()); }
+void Rigidbody2D::set_position(Vector2 p) {
+    Vector3 cur = transform()->position();
+    transform()->set_position({p.x, p.y, cur.z});
+    if (world_) world_->SyncTransforms();
+}
+float Rigidbody2D::rotation() const { return (body_ ? body_->GetAngle() : Angle2D(transform())) * kRad2Deg; }
+void Rigidbody2D::set_rotation(float deg) {
+    transform()->set_rotation(Quaternion::Euler(0, 0, deg));
+    if (world_) world_->SyncTransforms();
+}
+void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
+    if (!body_ || body_->GetType() != b2_dynamicBody) return;
+    if (mode == ForceMode2D::Force) body_->ApplyForceToCenter(B(f), true);
+    else body_->ApplyLinearImpulseToCenter(B(f), true);
+}
+void Rigidbody2D::AddRelativeForce(Vector2 f, ForceMode2D mode) {
+    AddForce(body_ ? V(body_->GetWorldVector(B(f))) : f, mode);
+}
+void Rigidbody2D::AddForceAtPosition(Vector2 f, Vector2 p, ForceMode2D mode) {
+    if (!body_ || body_->GetType() != b2_dynamicBody) return;
+    if (mode == ForceMode2D::Force) body_->ApplyForce(B(f), B(p), true);
+    else body_->ApplyLinearImpulse(B(f), B(p), true);
+}
+void Rigidbody2D::AddTorque(float t, ForceMode2D mode) {
+    if (!body_ || body_->GetType() != b2_dynamicBody) return;
+    if (mode == ForceMode2D::Force) body_->ApplyTorque(t, true);
+    else body_->ApplyAngularImpulse(t, true);
+}
+void Rigidbody2D::MovePosition(Vector2 p) {
+    if (!body_) {
+        Vector3 cur = transform()->position();
+        transform()->set_position({p.x, p.y, cur.z});
+        return;
+    }
+    hasMove_ = true;
+    movePos_ = p;
+}
+void Rigidbody2D::MoveRotation(float deg) {
+    if (!body_) {
+        transform()->set_rotation(Quaternion::Euler(0, 0, deg));
+        return;
+    }
+    hasMoveRot_ = true;
+    moveRot_ = deg;
+}
+bool Rigidbody2D::IsSleeping() const { return body_ ? !body_->IsAwake() : false; }
+void Rigidbody2D::Sleep() {
+    if (body_) body_->SetAwake(false);
+}
+void Rigidbody2D::WakeUp() {
+    if (body_) body_->SetAwake(true);
+}
+
+// ---- the world ----
+Physics2DWorld::Physics2DWorld() : gravity(0, -9.81f), impl_(std::make_unique<Impl>()) { impl_->owner = this; }
+Physics2DWorld::~Physics2DWorld() {
+    // Components may outlive the world in a torn-down context: cut their links first.
+    for (Collider2D* c : colliders_) {
+        c->world_ = nullptr;
+        c->fixtures_.clear();
+        c->ownBody_ = nullptr;
+        c->body_ = nullptr;
+    }
+    for (Rigidbody2D* rb : bodies_) {
+        rb->world_ = nullptr;
+        rb->body_ = nullptr;
+    }
+}
+bool Physics2DWorld::hasWorld() const { return (bool)impl_->world; }
+size_t Physics2DWorld::bodyCount() const { return impl_->world ? (size_t)impl_->world->GetBodyCount() : 0; }
+
+void Physics2DWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) {
+        Debug::LogError(Str("Physics2D.IgnoreLayerCollision: layers must be 0..31, got ", a, " and ", b));
+        return;
+    }
+    if (ignore) {
+        ignore_[a] |= 1u << b;
+        ignore_[b] |= 1u << a;
+    } else {
+        ignore_[a] &= ~(1u << b);
+        ignore_[b] &= ~(1u << a);
+    }
+    for (Collider2D* c : colliders_)
+        for (b2Fixture* f : c->fixtures_) f->Refilter();
+}
+bool Physics2DWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+    return (ignore_[a] >> b) & 1u;
+}
+
+void Physics2DWorld::EnsureBody(Rigidbody2D* rb) {
+    if (rb->body_) return;
+    b2World& w = impl_->W();
+    Transform* t = rb->transform();
+    Vector3 p = t->position();
+    float a = Angle2D(t);
+    b2BodyDef d;
+    d.type = rb->type_ == RigidbodyType2D::Dynamic ? b2_dynamicBody
+             : rb->type_ == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                       : b2_staticBody;
+    d.position = {p.x, p.y};
+    d.angle = a;
+    d.linearVelocity = B(rb->velocity_);
+    d.angularVelocity = rb->angularVelocity_;
+    d.linearDamping = std::max(0.f, rb->drag_);
+    d.angularDamping = std::max(0.f, rb->angularDrag_);
+    d.gravityScale = rb->gravityScale_;
+    d.fixedRotation = Has(rb->constraints_, RigidbodyConstraints2D::FreezeRotation);
+    d.bullet = rb->ccd_ == CollisionDetectionMode2D::Continuous;
+    d.enabled = rb->simulated_;
+    d.userData.pointer = reinterpret_cast<uintptr_t>(rb);
+    rb->body_ = w.CreateBody(&d);
+    rb->world_ = this;
+    rb->seenPos_ = p;
+    rb->seenAngle_ = a;
+    bodies_.push_back(rb);
+    UpdateMass(rb);
+}
+
+void Physics2DWorld::UpdateMass(Rigidbody2D* rb) {
+    b2Body* b = rb->body_;
+    if (!b || b->GetType() != b2_dynamicBody) return;
+    b->ResetMassData();
+    b2MassData md;
+    b->GetMassData(&md);
+    float m = rb->mass_;
+    if (md.mass > 0) {
+        float c2 = b2Dot(md.center, md.center);
+        float iCenter = md.I - md.mass * c2;
+        md.I = iCenter * (m / md.mass) + m * c2;
+    } else {
+        md.center = {0, 0};
+        md.I = 0;
+    }
+    md.mass = m;
+    b->SetMassData(&md);
+}
+
+void Physics2DWorld::RemoveBody(Rigidbody2D* rb) {
+    if (!rb->body_) return;
+    rb->velocity_ = V(rb->body_->GetLinearVelocity());
+    rb->angularVelocity_ = rb->body_->GetAngularVelocity();
+    std::vector<Collider2D*> attached, keep;
+    for (Collider2D* c : colliders_)
+        if (c->body_ == rb) attached.push_back(c);
+    for (Collider2D* c : attached) {
+        if (c->isActiveAndEnabled() && !c->gameObject()->isDestroying()) {
+            DestroyFixtures(c);
+            keep.push_back(c);
+        } else {
+            RemoveCollider(c, true);
+        }
+    }
+    impl_->W().DestroyBody(rb->body_);
+    rb->body_ = nullptr;
+    rb->world_ = nullptr;
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), rb), bodies_.end());
+    // Colliders left behind stand still on bodies of their own.
+    for (Collider2D* c : keep) {
+        c->body_ = nullptr;
+        DestroyFixtures(c);
+        c->seenVersion_ = ~0u;
+        RebuildCollider(c);
+    }
+}
+
+void Physics2DWorld::AddCollider(Collider2D* c) {
+    if (c->world_ == this) return;
+    c->world_ = this;
+    colliders_.push_back(c);
+    RebuildCollider(c);
+}
+
+void Physics2DWorld::DestroyFixtures(Collider2D* c) {
+    Rigidbody2D* rb = c->body_;
+    for (b2Fixture* f : c->fixtures_) f->GetBody()->DestroyFixture(f);
+    c->fixtures_.clear();
+    if (c->ownBody_) {
+        impl_->W().DestroyBody(c->ownBody_);
+        c->ownBody_ = nullptr;
+    }
+    if (rb && rb->body_) UpdateMass(rb);
+}
+
+void Physics2DWorld::RemoveCollider(Collider2D* c, bool fireExits) {
+    if (c->world_ != this) return;
+    DestroyFixtures(c);
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+    c->world_ = nullptr;
+    c->body_ = nullptr;
+    std::vector<Pair> gone;
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->second.a.get() == c || it->second.b.get() == c) {
+            if (it->second.entered) gone.push_back(it->second);
+            it = pairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!fireExits) return;
+    for (auto& p : gone) {
+        Collider2D* a = p.a.get();
+        Collider2D* b = p.b.get();
+        if (!a || !b) continue;
+        int kind = p.trigger ? 0 : 1;
+        p.points.clear();
+        Deliver(a, b, p, true, kind, 2);
+        if (p.a && p.b) Deliver(b, a, p, false, kind, 2);
+    }
+}
+
+void Physics2DWorld::RebuildCollider(Collider2D* c) {
+    if (c->world_ != this) return;
+    DestroyFixtures(c);
+    b2World& w = impl_->W();
+    Transform* ct = c->transform();
+    Rigidbody2D* rb = c->GetComponentInParent<Rigidbody2D>();
+    if (rb && (!rb->enabled() || !rb->gameObject()->activeInHierarchy())) rb = nullptr;
+    if (rb) EnsureBody(rb);
+    c->body_ = rb;
+
+    Vector3 cp = ct->position();
+    float ca = Angle2D(ct);
+    Vector3 scale = ct->lossyScale();
+    b2Body* body;
+    Vector2 bp;
+    float ba;
+    if (rb) {
+        body = rb->body_;
+        bp = V(body->GetPosition());
+        ba = body->GetAngle();
+        if (rb->transform() != ct) {
+            // Measure from the transform, not the body, which lags a code move until the next sync.
+            bp = rb->transform()->position();
+            ba = Angle2D(rb->transform());
+        }
+    } else {
+        b2BodyDef d;
+        d.type = b2_staticBody;
+        d.position = {cp.x, cp.y};
+        d.angle = ca;
+        c->ownBody_ = body = w.CreateBody(&d);
+        bp = cp;
+        ba = ca;
+    }
+    bool same = !rb || rb->transform() == ct;
+    auto map = [&](Vector2 p) -> Vector2 {
+        Vector2 s = {p.x * scale.x, p.y * scale.y};
+        if (same) return s;
+        Vector2 world = Vector2(cp) + Rotate(s, ca);
+        return Rotate(world - bp, -ba);
+    };
+    float rscale = std::max(std::fabs(scale.x), std::fabs(scale.y));
+
+    b2FixtureDef fd;
+    fd.density = 1;
+    fd.friction = std::max(0.f, c->friction());
+    fd.restitution = std::max(0.f, c->bounciness());
+    fd.isSensor = c->isTrigger_;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    auto add = [&](const b2Shape& s) {
+        fd.shape = &s;
+        c->fixtures_.push_back(body->CreateFixture(&fd));
+    };
+    auto addPolygon = [&](const std::vector<Vector2>& pts, float radius) {
+        if (pts.size() < 3 || std::fabs(SignedArea(pts)) < 1e-5f) return;
+        b2Vec2 v[b2_maxPolygonVertices];
+        for (size_t i = 0; i < pts.size(); ++i) v[i] = B(pts[i]);
+        b2PolygonShape ps;
+        ps.Set(v, (int32)pts.size());
+        ps.m_radius = b2_polygonRadius + radius;
+        add(ps);
+    };
+    for (const ColliderShape2D& s : c->Shapes()) {
+        if (s.kind == ColliderShape2D::Circle) {
+            if (s.radius * rscale <= 0) continue;
+            b2CircleShape cs;
+            cs.m_p = B(map(s.center));
+            cs.m_radius = s.radius * rscale;
+            add(cs);
+        } else if (s.kind == ColliderShape2D::Polygon) {
+            std::vector<Vector2> pts;
+            for (Vector2 p : s.points) pts.push_back(map(p));
+            pts = Weld(pts, true);
+            if (pts.size() < 3) continue;
+            if (SignedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
+            if (pts.size() <= (size_t)b2_maxPolygonVertices && IsConvex(pts)) addPolygon(pts, s.radius);
+            else
+                for (auto& tri : Triangulate(pts)) addPolygon(tri, s.radius);
+        } else {
+            std::vector<Vector2> pts;
+            for (Vector2 p : s.points) pts.push_back(map(p));
+            pts = Weld(pts, false);
+            if (pts.size() < 2) continue;
+            // Box2D chains collide on one side only; the games' edges block both ways.
+            for (size_t i = 0; i + 1 < pts.size(); ++i) {
+                b2EdgeShape es;
+                es.SetTwoSided(B(pts[i]), B(pts[i + 1]));
+                add(es);
+            }
+        }
+    }
+    c->seenVersion_ = ct->version();
+    c->seenScale_ = scale;
+    c->seenPos_ = cp;
+    c->seenAngle_ = ca;
+    c->seenLayer_ = c->gameObject()->layer();
+    if (rb) UpdateMass(rb);
+}
+
+void Physics2DWorld::OnComponentDestroyed(Component* c) {
+    // OnDestroy already unhooked them; this catches a component destroyed before it ever woke.
+    if (auto col = dynamic_cast<Collider2D*>(c); col && col->world_ == this) RemoveCollider(col, true);
+    if (auto rb = dynamic_cast<Rigidbody2D*>(c); rb && rb->world_ == this) RemoveBody(rb);
+}
+
+void Physics2DWorld::SyncTransforms() {
+    for (Rigidbody2D* rb : bodies_) {
+        Transform* t = rb->transform();
+        Vector3 p = t->position();
+        float a = Angle2D(t);
+        if (p == rb->seenPos_ && a == rb->seenAngle_) continue;
+        rb->body_->SetTransform({p.x, p.y}, a);
+        if (rb->body_->GetType() != b2_staticBody) rb->body_->SetAwake(true);
+        rb->seenPos_ = p;
+        rb->seenAngle_ = a;
+    }
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider2D* c = colliders_[i];
+        Transform* t = c->transform();
+        int layer = c->gameObject()->layer();
+        if (layer != c->seenLayer_) {
+            c->seenLayer_ = layer;
+            for (b2Fixture* f : c->fixtures_) f->Refilter();
+        }
+        if (c->ownBody_) {
+            Vector3 p = t->position();
+            float a = Angle2D(t);
+            if (p != c->seenPos_ || a != c->seenAngle_) {
+                c->ownBody_->SetTransform({p.x, p.y}, a);
+                c->seenPos_ = p;
+                c->seenAngle_ = a;
+            }
+        }
+        if (t->version() != c->seenVersion_) {
+            c->seenVersion_ = t->version();
+            bool rebuild = t->lossyScale() != c->seenScale_;
+            if (!rebuild && c->body_ && c->body_->transform() != t) {
+                // A child collider moved against its body.
+                Transform* bt = c->body_->transform();
+                Vector3 rel = bt->InverseTransformPoint(t->position());
+                Vector3 was = bt->InverseTransformPoint(c->seenPos_);
+                rebuild = (rel - was).sqrMagnitude() > 1e-10f || std::fabs(WrapPi(Angle2D(t) - Angle2D(bt)) -
+                                                                           WrapPi(c->seenAngle_ - c->body_->seenAngle_)) > 1e-6f;
+            }
+            if (rebuild) RebuildCollider(c);
+        }
+    }
+}
+
+void Physics2DWorld::FixedStep() { Step(Time::fixedDeltaTime()); }
+
+void Physics2DWorld::Step(float dt) {
+    // The null case: a game without bodies never builds a world.
+    if (colliders_.empty() && bodies_.empty()) {
+        if (!pairs_.empty()) pairs_.clear();
+        return;
+    }
+    if (!(dt > 0)) return;
+    b2World& w = impl_->W();
+    w.SetGravity(B(gravity));
+    SyncTransforms();
+
+    struct Saved {
+        Vector2 pos, vel;
+        float angVel;
+    };
+    std::vector<Saved> saved(bodies_.size());
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody2D* rb = bodies_[i];
+        b2Body* b = rb->body_;
+        rb->preVelocity_ = V(b->GetLinearVelocity());
+        saved[i] = {V(b->GetPosition()), V(b->GetLinearVelocity()), b->GetAngularVelocity()};
+        if (!b->IsEnabled() || b->GetType() == b2_staticBody) {
+            if (b->GetType() == b2_staticBody && (rb->hasMove_ || rb->hasMoveRot_)) {
+                b->SetTransform(rb->hasMove_ ? B(rb->movePos_) : b->GetPosition(),
+                                rb->hasMoveRot_ ? rb->moveRot_ * kDeg2Rad : b->GetAngle());
+            }
+            rb->hasMove_ = rb->hasMoveRot_ = false;
+            continue;
+        }
+        if (rb->hasMove_) {
+            Vector2 d = rb->movePos_ - V(b->GetPosition());
+            // Box2D caps a step's travel; a longer move is a jump anyway.
+            if (d.magnitude() > 0.9f * b2_maxTranslation) {
+                b->SetTransform(B(rb->movePos_), b->GetAngle());
+                rb->hasMove_ = false;
+            } else {
+                b->SetLinearVelocity(B(d / dt));
+            }
+        }
+        if (rb->hasMoveRot_) b->SetAngularVelocity(WrapPi(rb->moveRot_ * kDeg2Rad - b->GetAngle()) / dt);
+        if (rb->hasMove_ || rb->hasMoveRot_) b->SetAwake(true);
+        // Only touch the velocity when a frozen axis moves: setting it wakes the body.
+        b2Vec2 v = b->GetLinearVelocity();
+        bool changed = false;
+        if (Has(rb->constraints_, RigidbodyConstraints2D::FreezePositionX) && v.x != 0) v.x = 0, changed = true;
+        if (Has(rb->constraints_, RigidbodyConstraints2D::FreezePositionY) && v.y != 0) v.y = 0, changed = true;
+        if (changed) b->SetLinearVelocity(v);
+    }
+
+    w.Step(dt, std::max(1, velocityIterations), std::max(1, positionIterations));
+
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody2D* rb = bodies_[i];
+        b2Body* b = rb->body_;
+        if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        if (rb->hasMove_) b->SetLinearVelocity(B(saved[i].vel));
+        if (rb->hasMoveRot_) b->SetAngularVelocity(saved[i].angVel);
+        rb->hasMove_ = rb->hasMoveRot_ = false;
+        bool fx = Has(rb->constraints_, RigidbodyConstraints2D::FreezePositionX);
+        bool fy = Has(rb->constraints_, RigidbodyConstraints2D::FreezePositionY);
+        if (fx || fy) {
+            b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
+            bool vChanged = (fx && v.x != 0) || (fy && v.y != 0);
+            if (fx) { p.x = saved[i].pos.x; v.x = 0; }
+            if (fy) { p.y = saved[i].pos.y; v.y = 0; }
+            if (p.x != b->GetPosition().x || p.y != b->GetPosition().y) b->SetTransform(p, b->GetAngle());
+            if (vChanged) b->SetLinearVelocity(v);
+        }
+        // Write the pose back; remember what the transform reads so a code move stands out.
+        Transform* t = rb->transform();
+        Vector2 bp = V(b->GetPosition());
+        float ba = b->GetAngle();
+        bool moved = bp.x != rb->seenPos_.x || bp.y != rb->seenPos_.y;
+        bool turned = std::fabs(WrapPi(ba - rb->seenAngle_)) > 1e-7f;
+        if (moved) t->set_position({bp.x, bp.y, t->position().z});
+        if (turned) t->set_rotation(Quaternion::Euler(0, 0, ba * kRad2Deg));
+        if (moved || turned) {
+            rb->seenPos_ = t->position();
+            rb->seenAngle_ = Angle2D(t);
+            // The body keeps its exact pose; only the transform's reading is remembered.
+            if (rb->seenPos_.x != bp.x || rb->seenPos_.y != bp.y || rb->seenAngle_ != ba) {
+                b->SetTransform({rb->seenPos_.x, rb->seenPos_.y}, turned ? rb->seenAngle_ : ba);
+                if (!turned) rb->seenAngle_ = Angle2D(t);
+            }
+        }
+    }
+
+    // Touching pairs after the step: Box2D's contacts, then our own pass for the pairs it skips.
+    std::map<PairKey, Pair> current;
+    auto pairFor = [&](Collider2D* x, Collider2D* y) -> Pair& {
+        if (x->instanceId() > y->instanceId()) std::swap(x, y);
+        auto& p = current[{x->instanceId(), y->instanceId()}];
+        if (!p.a) {
+            p.a = x;
+            p.b = y;
+            p.trigger = x->isTrigger_ || y->isTrigger_;
+        }
+        return p;
+    };
+    for (b2Contact* k = w.GetContactList(); k; k = k->GetNext()) {
+        if (!k->IsTouching() || !k->IsEnabled()) continue;
+        Collider2D* ca = ColliderOf(k->GetFixtureA());
+        Collider2D* cb = ColliderOf(k->GetFixtureB());
+        if (!ca || !cb || ca == cb) continue;
+        Pair& p = pairFor(ca, cb);
+        if (p.trigger) continue;
+        b2WorldManifold wm;
+        k->GetWorldManifold(&wm);
+        Vector2 n = V(wm.normal);  // from fixture A to fixture B
+        if (p.a.get() == ca) n = -n;
+        for (int i = 0; i < k->GetManifold()->pointCount; ++i) {
+            ContactPoint2D cp;
+            cp.point = V(wm.points[i]);
+            cp.normal = n;
+            cp.separation = wm.separations[i];
+            cp.collider = p.b.get();
+            cp.otherCollider = p.a.get();
+            p.points.push_back(cp);
+        }
+    }
+    struct Query : b2QueryCallback {
+        std::vector<b2Fixture*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            found.push_back(f);
+            return true;
+        }
+    };
+    for (Collider2D* c : colliders_) {
+        if (!c->isTrigger_ || c->fixtures_.empty()) continue;
+        b2Body* body = c->fixtures_.front()->GetBody();
+        if (!body->IsEnabled() || body->GetType() == b2_dynamicBody) continue;
+        for (b2Fixture* f : c->fixtures_) {
+            for (int ci = 0; ci < ProxyCount(f); ++ci) {
+                Query q;
+                w.QueryAABB(&q, f->GetAABB(ci));
+                for (b2Fixture* g : q.found) {
+                    b2Body* gb = g->GetBody();
+                    Collider2D* other = ColliderOf(g);
+                    if (gb == body || gb->GetType() == b2_dynamicBody || !other || other == c) continue;
+                    if (!impl_->ShouldCollide(f, g)) continue;
+                    PairKey key = c->instanceId() < other->instanceId()
+                                      ? PairKey{c->instanceId(), other->instanceId()}
+                                      : PairKey{other->instanceId(), c->instanceId()};
+                    if (current.count(key)) continue;
+                    bool hit = false;
+                    for (int gi = 0; gi < g->GetShape()->GetChildCount() && !hit; ++gi)
+                        hit = b2TestOverlap(f->GetShape(), ci, g->GetShape(), gi, body->GetTransform(), gb->GetTransform());
+                    if (hit) pairFor(c, other);
+                }
+            }
+        }
+    }
+    for (auto& [key, p] : current) {
+        Rigidbody2D* ra = p.a->body_;
+        Rigidbody2D* rb = p.b->body_;
+        auto prev = pairs_.find(key);
+        bool isNew = prev == pairs_.end() || !prev->second.entered;
+        Vector2 va = ra ? (isNew ? ra->preVelocity_ : ra->velocity()) : Vector2{};
+        Vector2 vb = rb ? (isNew ? rb->preVelocity_ : rb->velocity()) : Vector2{};
+        p.relVel = vb - va;
+        for (auto& cp : p.points) cp.relativeVelocity = p.relVel;
+    }
+    Dispatch(current);
+}
+
+void Physics2DWorld::Dispatch(std::map<PairKey, Pair>& current) {
+    std::map<PairKey, Pair> previous = std::move(pairs_);
+    pairs_ = std::move(current);
+    std::vector<std::pair<PairKey, bool>> events;  // key, is enter
+    for (auto& [key, p] : pairs_) {
+        auto it = previous.find(key);
+        bool was = it != previous.end() && it->second.entered;
+        if (was) p.entered = true;
+        events.push_back({key, !was});
+    }
+    std::vector<Pair> exits;
+    for (auto& [key, p] : previous)
+        if (p.entered && !pairs_.count(key)) exits.push_back(p);
+
+    for (auto& [key, enter] : events) {
+        auto it = pairs_.find(key);
+        if (it == pairs_.end()) continue;
+        if (enter) it->second.entered = true;
+        Pair p = it->second;
+        Collider2D* a = p.a.get();
+        Collider2D* b = p.b.get();
+        if (!a || !b) continue;
+        int kind = p.trigger ? 0 : 1;
+        int phase = enter ? 0 : 1;
+        Deliver(a, b, p, true, kind, phase);
+        if (p.a && p.b && pairs_.count(key)) Deliver(b, a, p, false, kind, phase);
+    }
+    for (auto& p : exits) {
+        Collider2D* a = p.a.get();
+        Collider2D* b = p.b.get();
+        if (!a || !b) continue;
+        int kind = p.trigger ? 0 : 1;
+        p.points.clear();
+        Deliver(a, b, p, true, kind, 2);
+        if (p.a && p.b) Deliver(b, a, p, false, kind, 2);
+    }
+}
+
+void Physics2DWorld::Deliver(Collider2D* self, Collider2D* other, const Pair& p, bool selfIsA, int kind, int phase) {
+    GameObject* go = self->gameObject();
+    if (!go || go->isDestroying() || !go->activeInHierarchy()) return;
+    std::vector<Ref<Behaviour>> targets;
+    for (Behaviour* b : go->GetComponents<Behaviour>()) targets.push_back(b);
+    if (Rigidbody2D* rb = self->attachedRigidbody(); rb && rb->gameObject() != go)
+        for (Behaviour* b : rb->gameObject()->GetComponents<Behaviour>()) targets.push_back(b);
+    Collision2D col;
+    Ref<Collider2D> otherRef(other);
+    if (kind == 1) {
+        col.collider = other;
+        col.otherCollider = self;
+        col.rigidbody = other->attachedRigidbody();
+        col.otherRigidbody = self->attachedRigidbody();
+        col.gameObject = other->gameObject();
+        col.transform = other->transform();
+        col.relativeVelocity = selfIsA ? p.relVel : -p.relVel;
+        for (ContactPoint2D cp : p.points) {
+            if (!selfIsA) cp.normal = -cp.normal;
+            cp.collider = other;
+            cp.otherCollider = self;
+            cp.relativeVelocity = col.relativeVelocity;
+            col.contacts.push_back(cp);
+        }
+    }
+    Context* ctx = go->context();
+    static const char* names[2][3] = {{"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"},
+                                      {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"}};
+    for (auto& r : targets) {
+        Behaviour* b = r.get();
+        if (!b || !otherRef) continue;
+        if (dynamic_cast<Collider2D*>(b) || dynamic_cast<Rigidbody2D*>(b)) continue;
+        ctx->Guard(b, names[kind][phase], [&] {
+            if (kind == 0) {
+                if (phase == 0) b->OnTriggerEnter2D(other);
+                else if (phase == 1) b->OnTriggerStay2D(other);
+                else b->OnTriggerExit2D(other);
+            } else {
+                if (phase == 0) b->OnCollisionEnter2D(col);
+                else if (phase == 1) b->OnCollisionStay2D(col);
+                else b->OnCollisionExit2D(col);
+            }
+        });
+    }
+}
+
+// ---- queries ----
+namespace {
+struct FixtureQuery : b2QueryCallback {
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+        found.push_back(f);
+        return true;
+    }
+};
+
+bool Usable(const Collider2D* c, int mask, bool triggers) {
+    return c && PassesMask(c, mask) && (triggers || !c->isTrigger());
+}
+
+// Every collider whose shapes overlap shape at xf, filtered by accept.
+template <typename Accept>
+std::vector<Collider2D*> OverlapShape(b2World& w, const b2Shape& shape, const b2Transform& xf, Accept accept) {
+    std::vector<Collider2D*> out;
+    std::set<Collider2D*> seen;
+    for (int ci = 0; ci < shape.GetChildCount(); ++ci) {
+        b2AABB box;
+        shape.ComputeAABB(&box, xf, ci);
+        FixtureQuery q;
+        w.QueryAABB(&q, box);
+        for (b2Fixture* g : q.found) {
+            Collider2D* c = ColliderOf(g);
+            if (!c || seen.count(c) || !accept(c)) continue;
+            for (int gi = 0; gi < g->GetShape()->GetChildCount(); ++gi)
+                if (b2TestOverlap(&shape, ci, g->GetShape(), gi, xf, g->GetBody()->GetTransform())) {
+                    seen.insert(c);
+                    out.push_back(c);
+                    break;
+                }
+        }
+    }
+    std::sort(out.begin(), out.end(), Topmost);
+    return out;
+}
+
+std::vector<Collider2D*> PointAll(Physics2DWorld& pw, Vector2 p, int mask, bool triggers) {
+    std::vector<Collider2D*> out;
+    if (!pw.hasWorld()) return out;
+    pw.SyncTransforms();
+    b2World& w = *pw.impl().world;
+    FixtureQuery q;
+    b2AABB box;
+    box.lowerBound = {p.x - 0.001f, p.y - 0.001f};
+    box.upperBound = {p.x + 0.001f, p.y + 0.001f};
+    w.QueryAABB(&q, box);
+    for (b2Fixture* f : q.found) {
+        Collider2D* c = ColliderOf(f);
+        if (!Usable(c, mask, triggers)) continue;
+        if (std::find(out.begin(), out.end(), c) != out.end()) continue;
+        if (f->TestPoint(B(p))) out.push_back(c);
+    }
+    std::sort(out.begin(), out.end(), Topmost);
+    return out;
+}
+
+std::vector<Collider2D*> CircleAll(Vector2 p, float r, const std::function<bool(Collider2D*)>& accept) {
+    auto& pw = World();
+    if (!pw.hasWorld() || !(r >= 0)) return {};
+    pw.SyncTransforms();
+    b2CircleShape s;
+    s.m_p = B(p);
+    s.m_radius = std::max(r, 1e-4f);
+    b2Transform xf;
+    xf.SetIdentity();
+    return OverlapShape(*pw.impl().world, s, xf, accept);
+}
+
+std::vector<Collider2D*> BoxAll(Vector2 p, Vector2 size, float angle, int mask) {
+    auto& pw = World();
+    if (!pw.hasWorld()) return {};
+    pw.SyncTransforms();
+    b2PolygonShape s;
+    s.SetAsBox(std::max(std::fabs(size.x) / 2, 1e-3f), std::max(std::fabs(size.y) / 2, 1e-3f));
+    b2Transform xf(B(p), b2Rot(angle * kDeg2Rad));
+    bool trig = pw.queriesHitTriggers;
+    return OverlapShape(*pw.impl().world, s, xf, [&](Collider2D* c) { return Usable(c, mask, trig); });
+}
+
+}  // namespace
+
+Vector2 Physics2D::gravity() { return World().gravity; }
+void Physics2D::set_gravity(Vector2 g) {
+    auto& w = World();
+    w.gravity = g;
+    if (w.hasWorld()) {
+        w.impl().world->SetGravity(B(g));
+        for (b2Body* b = w.impl().world->GetBodyList(); b; b = b->GetNext()) b->SetAwake(b->GetType() == b2_dynamicBody || b->IsAwake());
+    }
+}
+int Physics2D::velocityIterations() { return World().velocityIterations; }
+void Physics2D::set_velocityIterations(int n) { World().velocityIterations = std::max(1, n); }
+int Physics2D::positionIterations() { return World().positionIterations; }
+void Physics2D::set_positionIterations(int n) { World().positionIterations = std::max(1, n); }
+bool Physics2D::queriesHitTriggers() { return World().queriesHitTriggers; }
+void Physics2D::set_queriesHitTriggers(bool on) { World().queriesHitTriggers = on; }
+bool Physics2D::queriesStartInColliders() { return World().queriesStartInColliders; }
+void Physics2D::set_queriesStartInColliders(bool on) { World().queriesStartInColliders = on; }
+void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) { World().IgnoreLayerCollision(a, b, ignore); }
+bool Physics2D::GetIgnoreLayerCollision(int a, int b) { return World().GetIgnoreLayerCollision(a, b); }
+void Physics2D::SyncTransforms() { World().SyncTransforms(); }
+
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    auto& pw = World();
+    std::vector<RaycastHit2D> hits;
+    if (!pw.hasWorld()) return hits;
+    bool trig = pw.queriesHitTriggers;
+    Vector2 dir = direction.normalized();
+    if (!(distance >= 0)) distance = 0;
+    float len = std::min(distance, kMaxRay);
+    auto fill = [](RaycastHit2D& h, Collider2D* c) {
+        h.collider = c;
+        h.rigidbody = c->attachedRigidbody();
+        h.transform = c->transform();
+    };
+    if (pw.queriesStartInColliders) {
+        for (Collider2D* c : PointAll(pw, origin, layerMask, trig)) {
+            RaycastHit2D h;
+            fill(h, c);
+            h.point = origin;
+            h.normal = -dir;
+            hits.push_back(h);
+        }
+    } else {
+        pw.SyncTransforms();
+    }
+    if (dir.sqrMagnitude() > 0 && len > 0) {
+        struct Ray : b2RayCastCallback {
+            std::map<Collider2D*, RaycastHit2D> best;
+            std::vector<RaycastHit2D>* inside;
+            int mask;
+            bool trig;
+            float len;
+            float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+                Collider2D* c = ColliderOf(f);
+                if (!Usable(c, mask, trig)) return -1;
+                for (auto& h : *inside)
+                    if (h.collider == c) return 1;
+                auto it = best.find(c);
+                if (it != best.end() && it->second.fraction <= fraction) return 1;
+                RaycastHit2D h;
+                h.collider = c;
+                h.point = V(p);
+                h.normal = V(n);
+                h.fraction = fraction;
+                h.distance = fraction * len;
+                best[c] = h;
+                return 1;
+            }
+        } cb;
+        cb.inside = &hits;
+        cb.mask = layerMask;
+        cb.trig = trig;
+        cb.len = len;
+        pw.impl().world->RayCast(&cb, B(origin), B(origin + dir * len));
+        for (auto& [c, h] : cb.best) {
+            RaycastHit2D hh = h;
+            fill(hh, c);
+            // Unity reports the fraction of the requested distance.
+            hh.fraction = distance > 0 && distance < kMaxRay ? hh.distance / distance : hh.fraction;
+            hits.push_back(hh);
+        }
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return Topmost(a.collider, b.collider);
+    });
+    return hits;
+}
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    auto all = RaycastAll(origin, direction, distance, layerMask);
+    return all.empty() ? RaycastHit2D{} : all.front();
+}
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 p, int layerMask) {
+    auto& pw = World();
+    return PointAll(pw, p, layerMask, pw.queriesHitTriggers);
+}
+Collider2D* Physics2D::OverlapPoint(Vector2 p, int layerMask) {
+    auto all = OverlapPointAll(p, layerMask);
+    return all.empty() ? nullptr : all.front();
+}
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 p, float radius, int layerMask) {
+    bool trig = World().queriesHitTriggers;
+    return CircleAll(p, radius, [&](Collider2D* c) { return Usable(c, layerMask, trig); });
+}
+Collider2D* Physics2D::OverlapCircle(Vector2 p, float radius, int layerMask) {
+    auto all = OverlapCircleAll(p, radius, layerMask);
+    return all.empty() ? nullptr : all.front();
+}
+int Physics2D::OverlapCircle(Vector2 p, float radius, const ContactFilter2D& filter, std::vector<Collider2D*>& results) {
+    results = CircleAll(p, radius, [&](Collider2D* c) { return filter.Accepts(c); });
+    return (int)results.size();
+}
+std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vector2 p, Vector2 size, float angle, int layerMask) {
+    return BoxAll(p, size, angle, layerMask);
+}
+Collider2D* Physics2D::OverlapBox(Vector2 p, Vector2 size, float angle, int layerMask) {
+    auto all = BoxAll(p, size, angle, layerMask);
+    return all.empty() ? nullptr : all.front();
+}
+int Physics2D::OverlapCollider(const Collider2D* self, const ContactFilter2D& filter, std::vector<Collider2D*>& results) {
+    results.clear();
+    if (!self) {
+        Debug::LogError("Physics2D.OverlapCollider: no collider given");
+        return 0;
+    }
+    auto& pw = World();
+    if (!pw.hasWorld() || self->fixtures_.empty()) return 0;
+    pw.SyncTransforms();
+    std::set<Collider2D*> seen;
+    for (b2Fixture* f : self->fixtures_) {
+        for (Collider2D* c : OverlapShape(*pw.impl().world, *f->GetShape(), f->GetBody()->GetTransform(),
+                                          [&](Collider2D* c) { return c != self && filter.Accepts(c); }))
+            if (seen.insert(c).second) results.push_back(c);
+    }
+    std::sort(results.begin(), results.end(), Topmost);
+    return (int)results.size();
+}
+int Physics2D::OverlapCollider(const Collider2D* self, const ContactFilter2D& filter, Collider2D** results, int capacity) {
+    std::vector<Collider2D*> all;
+    OverlapCollider(self, filter, all);
+    int n = std::min((int)all.size(), std::max(0, capacity));
+    for (int i = 0; i < n; ++i) results[i] = all[i];
+    return n;
+}
+
+}  // namespace engine
