@@ -1,0 +1,142 @@
+// Pair-path board generator: random Hamiltonian path by backbite moves, cut into pair paths, checked.
+#include "tools/pair_path_gen/generator.h"
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace pair_path_gen {
+namespace {
+
+// mt19937_64 and a plain modulo draw: the same boards on every standard library.
+class Rng {
+public:
+    explicit Rng(uint64_t seed) : gen_(seed) {}
+    int Below(int n) { return int(gen_() % uint64_t(n)); }
+
+private:
+    std::mt19937_64 gen_;
+};
+
+struct Grid {
+    int cols, rows;
+    int cells() const { return cols * rows; }
+    std::vector<int> Neighbours(int id) const {
+        int c = id % cols, r = id / cols;
+        std::vector<int> out;
+        if (c > 0) out.push_back(id - 1);
+        if (c < cols - 1) out.push_back(id + 1);
+        if (r > 0) out.push_back(id - cols);
+        if (r < rows - 1) out.push_back(id + cols);
+        return out;
+    }
+    bool Adjacent(int a, int b) const {
+        int dc = std::abs(a % cols - b % cols), dr = std::abs(a / cols - b / cols);
+        return dc + dr == 1;
+    }
+};
+
+// A path through every cell: start from a serpentine and shake it with backbite moves.
+std::vector<int> RandomHamiltonianPath(const Grid& g, Rng& rng) {
+    std::vector<int> path;
+    for (int r = 0; r < g.rows; ++r)
+        for (int k = 0; k < g.cols; ++k) path.push_back(r * g.cols + (r % 2 ? g.cols - 1 - k : k));
+    const int n = int(path.size());
+    std::vector<int> pos(static_cast<size_t>(n));
+    auto reindex = [&](int from) {
+        for (int i = from; i < n; ++i) pos[size_t(path[size_t(i)])] = i;
+    };
+    reindex(0);
+    const int moves = g.cells() * 400;
+    for (int m = 0; m < moves; ++m) {
+        if (rng.Below(2)) {
+            std::reverse(path.begin(), path.end());
+            reindex(0);
+        }
+        int end = path.back();
+        int before = path[size_t(n - 2)];
+        std::vector<int> options;
+        for (int w : g.Neighbours(end))
+            if (w != before) options.push_back(w);
+        if (options.empty()) continue;
+        int i = pos[size_t(options[size_t(rng.Below(int(options.size())))])];
+        std::reverse(path.begin() + i + 1, path.end());
+        reindex(i + 1);
+    }
+    return path;
+}
+
+}  // namespace
+
+std::vector<SizeStep> DefaultPlan() { return {{4, 2}, {5, 7}, {6, 8}, {7, 8}, {8, 7}}; }
+
+pair_path::BoardSpec MakeBoard(int cols, int rows, int pairs, uint64_t seed) {
+    Grid g{cols, rows};
+    if (pairs * 3 > g.cells() || pairs < 1) throw std::invalid_argument("too many pairs for the grid");
+    Rng rng(seed);
+    for (int attempt = 0; attempt < 10000; ++attempt) {
+        std::vector<int> path = RandomHamiltonianPath(g, rng);
+        // Lengths: three cells each, the rest handed out one at a time.
+        std::vector<int> len(size_t(pairs), 3);
+        for (int left = g.cells() - 3 * pairs; left > 0; --left) ++len[size_t(rng.Below(pairs))];
+        pair_path::BoardSpec b{cols, rows, {}};
+        bool dull = false;
+        size_t at = 0;
+        for (int p = 0; p < pairs && !dull; ++p) {
+            std::vector<pair_path::GridCell> cells;
+            for (int k = 0; k < len[size_t(p)]; ++k, ++at) {
+                int id = path[at];
+                cells.push_back({id % cols, id / cols});
+            }
+            // Endpoints side by side make a pair that joins itself.
+            int a = path[at - size_t(len[size_t(p)])], z = path[at - 1];
+            if (g.Adjacent(a, z)) dull = true;
+            b.paths.push_back(std::move(cells));
+        }
+        if (dull) continue;
+        if (!pair_path::CheckSolution(b).empty()) continue;
+        return b;
+    }
+    throw std::runtime_error("no board found");
+}
+
+std::vector<pair_path::BoardSpec> MakeBoards(const std::vector<SizeStep>& plan, uint64_t seed) {
+    std::vector<pair_path::BoardSpec> out;
+    Rng rng(seed);
+    for (const auto& step : plan) {
+        for (int k = 0; k < step.count; ++k) {
+            // About one pair per grid side, sometimes one more.
+            int pairs = step.size - 1 + rng.Below(2) + (step.size >= 7 ? 1 : 0);
+            uint64_t boardSeed = seed * 1000003ULL + out.size() * 7919ULL + 17;
+            out.push_back(MakeBoard(step.size, step.size, pairs, boardSeed));
+        }
+    }
+    return out;
+}
+
+std::string WriteSource(const std::vector<pair_path::BoardSpec>& boards, uint64_t seed) {
+    std::ostringstream o;
+    o << "// Shipped pair-path boards with their solutions; made by tools/pair_path_gen --seed " << seed
+      << ", not edited by hand.\n";
+    o << "#include \"games/puzzle/pair_path/board_spec.h\"\n\n";
+    o << "namespace pair_path {\n\n";
+    o << "const std::vector<BoardSpec>& ShippedBoards() {\n";
+    o << "    static const std::vector<BoardSpec> boards = {\n";
+    for (const auto& b : boards) {
+        o << "        {" << b.cols << ", " << b.rows << ", {\n";
+        for (const auto& p : b.paths) {
+            o << "            {";
+            for (size_t i = 0; i < p.size(); ++i) o << (i ? ", " : "") << "{" << p[i].col << ", " << p[i].row << "}";
+            o << "},\n";
+        }
+        o << "        }},\n";
+    }
+    o << "    };\n";
+    o << "    return boards;\n";
+    o << "}\n\n";
+    o << "}  // namespace pair_path\n";
+    return o.str();
+}
+
+}  // namespace pair_path_gen

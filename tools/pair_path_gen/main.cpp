@@ -1,0 +1,48 @@
+// pair_path_gen: writes the shipped pair-path boards (checked solutions) as a C++ source file.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "tools/pair_path_gen/generator.h"
+
+int main(int argc, char** argv) {
+    uint64_t seed = 17;
+    std::string out;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
+        else {
+            std::cerr << "usage: pair_path_gen [--seed N] [--out FILE]\n";
+            return 2;
+        }
+    }
+    try {
+        auto boards = pair_path_gen::MakeBoards(pair_path_gen::DefaultPlan(), seed);
+        for (size_t i = 0; i < boards.size(); ++i) {
+            std::string why = pair_path::CheckSolution(boards[i]);
+            if (!why.empty()) {
+                std::cerr << "board " << i << " is not sound: " << why << "\n";
+                return 1;
+            }
+        }
+        std::string src = pair_path_gen::WriteSource(boards, seed);
+        if (out.empty()) {
+            std::cout << src;
+        } else {
+            std::ofstream f(out, std::ios::binary);
+            if (!f) {
+                std::cerr << "cannot write " << out << "\n";
+                return 1;
+            }
+            f << src;
+        }
+        std::cerr << boards.size() << " boards\n";
+    } catch (const std::exception& e) {
+        std::cerr << "pair_path_gen: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
