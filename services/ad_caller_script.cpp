@@ -4,6 +4,7 @@
 #include <cfenv>
 #include <cmath>
 
+#include "platform/device/device.h"
 #include "services/ads_manager.h"
 #include "services/big_banner.h"
 #include "shell/state/game_manager.h"
@@ -11,7 +12,6 @@
 using engine::Debug;
 
 engine::Ref<AdCallerScript> AdCallerScript::instance;
-std::function<bool()> AdCallerScript::internetReachable;
 
 namespace {
 void HideBigBanner() {
@@ -40,8 +40,13 @@ std::string AdCallerScript::PanelText(float timer) {
 
 void AdCallerScript::OnTimerPanel(float timer) {
     if (uiText) uiText(PanelText(timer));
-    if (adPanel) adPanel->SetActive(true);
-    else Debug::Log("AdCallerScript: no countdown panel set");
+    if (adPanel) {
+        adPanel->SetActive(true);
+        warnedNoPanel_ = false;
+    } else if (!warnedNoPanel_) {
+        Debug::Log("AdCallerScript: no countdown panel set");  // once, not every frame of the countdown
+        warnedNoPanel_ = true;
+    }
     GameManager::Instance().isUIPanelOn = true;
 }
 
@@ -50,7 +55,8 @@ void AdCallerScript::PanelInactive() {
 }
 
 void AdCallerScript::OnthePanel() {
-    if (internetReachable && !internetReachable()) return;  // offline: no ad, the countdown has restarted anyway
+    // Offline: no ad; the countdown has restarted anyway.
+    if (engine::Device::internetReachability() == engine::NetworkReachability::NotReachable) return;
     StartCoroutine(ShowOnline());
 }
 

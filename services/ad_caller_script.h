@@ -8,8 +8,6 @@
 class AdCallerScript : public engine::Behaviour {
 public:
     static engine::Ref<AdCallerScript> instance;
-    // Internet reachability as the device reports it; unset reads as online. Wired to the device layer at start.
-    static std::function<bool()> internetReachable;
 
     std::function<void(const std::string&)> uiText;  // writes the countdown panel's text widget
     engine::Ref<engine::GameObject> adPanel;          // the countdown panel
@@ -30,4 +28,5 @@ public:
 private:
     engine::Routine ShowOnline();
     engine::Routine HideBannerRoutine();
+    bool warnedNoPanel_ = false;
 };

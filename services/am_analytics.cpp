@@ -72,6 +72,11 @@ std::string AMAnalytics::JsonConverterUtility::ConvertDictionaryToJson(const Eve
 }
 
 void AMAnalytics::ReportToService(const std::string& eventName, const std::string& jsonBody) {
-    if (jsonBody.empty()) sdk::AppMetrica::ReportEvent(eventName);
-    else sdk::AppMetrica::ReportEvent(eventName, jsonBody);
+    // Reporting never fails towards the game code that reports.
+    try {
+        if (jsonBody.empty()) sdk::AppMetrica::ReportEvent(eventName);
+        else sdk::AppMetrica::ReportEvent(eventName, jsonBody);
+    } catch (const std::exception& e) {
+        Debug::Log("AMAnalytics: event " + eventName + " not reported: " + e.what());
+    }
 }

@@ -1,4 +1,5 @@
 // Analytics hub: name tables, each play event's exact body, game-time play times, two games in a run, nested bodies.
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -21,7 +22,11 @@ class AnalyticsTest : public ServicesTest {
 protected:
     std::vector<Ev> Events() const {
         std::vector<Ev> r;
-        for (auto& e : sdk::AppMetrica::Recorded()) r.push_back({e.name, e.body});
+        for (auto& e : sdk::AppMetrica::Recorded()) {
+            if (e.call != "reportEvent") continue;
+            auto body = e.Find("body");
+            r.push_back({e.name, body ? sdk::ToText(*body) : ""});
+        }
         return r;
     }
     Ev Last() const {
@@ -211,7 +216,7 @@ TEST_F(AnalyticsTest, ReportEventNestsMessagesWithARealJsonWriter) {
     for (const Case& c : cases) {
         auto m = c.messages;
         m.resize(5);
-        sdk::AppMetrica::Clear();
+        sdk::AnalyticsLog::Clear();
         am->ReportEvent("Ev", m[0], m[1], m[2], m[3], m[4]);
         EXPECT_EQ(Last(), (Ev{"Ev", c.body}));
         if (!c.body.empty()) {
@@ -220,7 +225,7 @@ TEST_F(AnalyticsTest, ReportEventNestsMessagesWithARealJsonWriter) {
     }
 
     // Bytes that are not UTF-8 are replaced, not thrown: the event still goes out.
-    sdk::AppMetrica::Clear();
+    sdk::AnalyticsLog::Clear();
     am->ReportEvent("Ev", "bad\xff");
     ASSERT_EQ(Events().size(), 1u);
     EXPECT_TRUE(nlohmann::json::accept(Last().body));
@@ -255,20 +260,26 @@ TEST_F(AnalyticsTest, LaterReporterCopiesDestroyThemselves) {
     EXPECT_FALSE(gaCopy);
     EXPECT_EQ(AMAnalytics::inst.get(), am);
     EXPECT_EQ(Analytics::inst.get(), ga);
+
+    auto count = [](const std::vector<sdk::RecordedCall>& calls, const std::string& call) {
+        return std::count_if(calls.begin(), calls.end(), [&](auto& c) { return c.call == call; });
+    };
+    EXPECT_EQ(count(sdk::AppMetrica::Recorded(), "activate"), 1) << "only the first copy activates";
+    EXPECT_EQ(count(sdk::GameAnalytics::Recorded(), "initialize"), 1);
+    auto activation = sdk::AppMetrica::Recorded().front();
+    ASSERT_NE(activation.Find("sessionTimeout"), nullptr);
+    EXPECT_EQ(sdk::ToText(*activation.Find("sessionTimeout")), "10");
+    EXPECT_EQ(sdk::ToText(*activation.Find("locationTracking")), "false");
 }
 
 TEST_F(AnalyticsTest, ProgressionWrappersNameTheLevel) {
     Statics::GA_LevelStartEvent(12);
     Statics::GA_LevelCompleteEvent(3);
     Statics::GA_LevelFailedEvent(0);
-    auto& rec = sdk::GameAnalytics::Recorded();
-    ASSERT_EQ(rec.size(), 3u);
-    EXPECT_EQ(rec[0].status, sdk::ProgressionStatus::Start);
-    EXPECT_EQ(rec[0].progression, "Level12");
-    EXPECT_EQ(rec[1].status, sdk::ProgressionStatus::Complete);
-    EXPECT_EQ(rec[1].progression, "Level3");
-    EXPECT_EQ(rec[2].status, sdk::ProgressionStatus::Fail);
-    EXPECT_EQ(rec[2].progression, "Level0");
+    std::vector<std::string> seen;
+    for (auto& c : sdk::GameAnalytics::Recorded())
+        if (c.call == "progression") seen.push_back(c.name);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Start:Level12", "Complete:Level3", "Fail:Level0"}));
 }
 
 }  // namespace

@@ -262,15 +262,14 @@ TEST_F(PacingTest, OnlineOnlyPathShowsNothingOffline) {
     Frame();
     ac->isRequireInthisLevel = true;
 
-    bool online = false;
-    AdCallerScript::internetReachable = [&] { return online; };
+    engine::Device::SetOnline(false);
     ac->ShowInterstitial();
     EXPECT_EQ(Interstitials(), 0);
     EXPECT_FLOAT_EQ(AdCaller::timeLeft, 30);
     EXPECT_TRUE(ac->TimerOn) << "offline: the countdown restarts as if the ad had shown";
     EXPECT_FALSE(ac->isShowAd);
 
-    online = true;
+    engine::Device::SetOnline(true);
     ac->isShowAd = true;
     panel->SetActive(true);
     ac->ShowInterstitial();

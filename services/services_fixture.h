@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/engine.h"
+#include "platform/device/device.h"
 #include "platform/sdk/analytics.h"
 #include "platform/testing/world.h"
 #include "services/ad_caller.h"
@@ -26,17 +27,18 @@ protected:
         FirebaseManager::AdTimer = FirebaseManager::kDefaultAdTimer;
         FirebaseManager::AdTimer2 = FirebaseManager::kDefaultAdTimer2;
         BigBanner::isBigBanner = false;
-        AdCallerScript::internetReachable = nullptr;
         RewardedVideoAdCaller::addClickListener = nullptr;
         RewardedVideoAdCaller::SkipLevelFunc = nullptr;
         world = std::make_unique<engine::testing::World>();
         world->ctx().registry().AddScene(0, "Splash", [] {});
         world->ctx().registry().AddScene(1, "Game", [] {});
         world->ctx().LoadSceneNow(0);
-        sdk::AppMetrica::Clear();
-        sdk::GameAnalytics::Clear();
+        sdk::AnalyticsLog::Clear();
     }
-    void TearDown() override { world.reset(); }
+    void TearDown() override {
+        world.reset();
+        sdk::AnalyticsLog::Clear();
+    }
 
     void Frame() { world->Frame(); }
     void Frames(int n) { world->Frames(n); }
