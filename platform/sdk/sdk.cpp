@@ -1,0 +1,38 @@
+// Shutdown and reset across the SDK stand-ins.
+#include "platform/sdk/sdk.h"
+
+namespace sdk {
+
+void Shutdown() {
+    Presenter::Headless().Reset();
+    Max::worker().Stop();
+    Metica::worker().Stop();
+    MobileAds::worker().Stop();
+    Ump::worker().Stop();
+    FirebaseApp::worker().Stop();
+}
+
+void ResetAll() {
+    Shutdown();
+    Presenter::Reset();
+    GameAnalytics::Reset();  // its MAX subscription goes with the MAX events below
+    Max::Reset();
+    Metica::Reset();
+    MobileAds::Reset();
+    Ump::Reset();
+    FirebaseApp::Reset();
+    RemoteConfig::Reset();
+    FirebaseAnalytics::Reset();
+    AppMetrica::Reset();
+    Adjust::Reset();
+    AnalyticsLog::Clear();
+}
+
+bool WaitAllIdle(double t) {
+    bool ok = true;
+    for (Worker* w : {&Max::worker(), &Metica::worker(), &MobileAds::worker(), &Ump::worker(), &FirebaseApp::worker()})
+        ok = w->WaitIdle(t) && ok;
+    return ok;
+}
+
+}  // namespace sdk
