@@ -318,6 +318,7 @@ TEST_F(MicTest, CaptureClipIsNeverHeard) {
 TEST_F(MicTest, CaptureEndsWithItsSceneAndHoldsWhilePaused) {
     w.ctx().registry().AddScene(0, "Splash", [] {});
     w.ctx().registry().AddScene(1, "Game", [] {});
+    w.Frame();  // the fixture's source starts before its scene goes
     w.ctx().LoadSceneNow(1);
     ASSERT_NE(Record(), nullptr);
     w.Frames(2);
