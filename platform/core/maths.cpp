@@ -266,6 +266,28 @@ Color Color::Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+void Bounds::Encapsulate(Vector3 p) {
+    Vector3 a = min(), b = max();
+    SetMinMax({std::min(a.x, p.x), std::min(a.y, p.y), std::min(a.z, p.z)},
+              {std::max(b.x, p.x), std::max(b.y, p.y), std::max(b.z, p.z)});
+}
+void Bounds::Encapsulate(const Bounds& o) {
+    Encapsulate(o.min());
+    Encapsulate(o.max());
+}
+bool Bounds::Contains(Vector3 p) const {
+    Vector3 a = min(), b = max();
+    return p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y && p.z >= a.z && p.z <= b.z;
+}
+bool Bounds::Intersects(const Bounds& o) const {
+    Vector3 a = min(), b = max(), c = o.min(), d = o.max();
+    return a.x <= d.x && c.x <= b.x && a.y <= d.y && c.y <= b.y && a.z <= d.z && c.z <= b.z;
+}
+Vector3 Bounds::ClosestPoint(Vector3 p) const {
+    Vector3 a = min(), b = max();
+    return {std::clamp(p.x, a.x, b.x), std::clamp(p.y, a.y, b.y), std::clamp(p.z, a.z, b.z)};
+}
+
 namespace Mathf {
 float MoveTowards(float cur, float target, float maxDelta) {
     if (std::fabs(target - cur) <= maxDelta) return target;

@@ -155,6 +155,23 @@ struct Rect {
     }
 };
 
+// Axis-aligned box in world units.
+struct Bounds {
+    Vector3 center, extents;
+    Bounds() = default;
+    Bounds(Vector3 c, Vector3 size) : center(c), extents(size * 0.5f) {}
+    Vector3 size() const { return extents * 2; }
+    void set_size(Vector3 s) { extents = s * 0.5f; }
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+    void SetMinMax(Vector3 mn, Vector3 mx) { center = (mn + mx) * 0.5f; extents = (mx - mn) * 0.5f; }
+    void Encapsulate(Vector3 p);
+    void Encapsulate(const Bounds& b);
+    bool Contains(Vector3 p) const;
+    bool Intersects(const Bounds& b) const;
+    Vector3 ClosestPoint(Vector3 p) const;
+};
+
 namespace Mathf {
 constexpr float PI = kPi;
 constexpr float Deg2Rad = kDeg2Rad;
