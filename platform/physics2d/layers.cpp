@@ -1,4 +1,4 @@
-// Layer name table and bounds helpers.
+// Layer name table.
 #include "platform/physics2d/layers.h"
 
 #include <array>
@@ -54,19 +54,6 @@ int LayerMask::GetMask(const std::vector<std::string>& names) {
         else mask |= 1 << l;
     }
     return mask;
-}
-
-void Bounds::Encapsulate(Vector3 p) {
-    Vector3 a = min(), b = max();
-    a = {std::min(a.x, p.x), std::min(a.y, p.y), std::min(a.z, p.z)};
-    b = {std::max(b.x, p.x), std::max(b.y, p.y), std::max(b.z, p.z)};
-    center = (a + b) * 0.5f;
-    size = b - a;
-}
-
-void Bounds::Encapsulate(const Bounds& o) {
-    Encapsulate(o.min());
-    Encapsulate(o.max());
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// Layer names and masks, and the axis-aligned box that colliders report; shared by 2D and 3D physics.
+// Layer names and masks, shared by 2D and 3D physics.
 #pragma once
 #include <initializer_list>
 #include <string>
@@ -24,26 +24,6 @@ struct LayerMask {
     static std::string LayerToName(int layer);
     // User layers (8..31, or any unnamed slot) are named by the app at start.
     static void SetLayerName(int layer, const std::string& name);
-};
-
-// Axis-aligned box in world units.
-struct Bounds {
-    Vector3 center, size;
-    Bounds() = default;
-    Bounds(Vector3 c, Vector3 s) : center(c), size(s) {}
-    Vector3 extents() const { return size * 0.5f; }
-    Vector3 min() const { return center - extents(); }
-    Vector3 max() const { return center + extents(); }
-    bool Contains(Vector3 p) const {
-        Vector3 a = min(), b = max();
-        return p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y && p.z >= a.z && p.z <= b.z;
-    }
-    bool Intersects(const Bounds& o) const {
-        Vector3 a = min(), b = max(), c = o.min(), d = o.max();
-        return a.x <= d.x && c.x <= b.x && a.y <= d.y && c.y <= b.y && a.z <= d.z && c.z <= b.z;
-    }
-    void Encapsulate(Vector3 p);
-    void Encapsulate(const Bounds& b);
 };
 
 }  // namespace engine

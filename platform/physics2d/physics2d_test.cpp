@@ -257,7 +257,7 @@ TEST_F(Physics2DTest, OverlapsThroughContactFilters) {
     EXPECT_EQ(Physics2D::OverlapCircle({2.2f, 0}, 0.3f, ContactFilter2D{}, out), 0);
     EXPECT_EQ(Physics2D::OverlapBox({0, 1.2f}, {1, 1}, 45), solid->GetComponent<Collider2D>());
     Bounds b = solid->GetComponent<Collider2D>()->bounds();
-    EXPECT_NEAR(b.size.x, 2, 1e-3f);
+    EXPECT_NEAR(b.size().x, 2, 1e-3f);
     EXPECT_NEAR(b.center.x, 0, 1e-3f);
 }
 

@@ -166,7 +166,7 @@ TEST_F(Physics3DTest, RaysAndOverlapsFilterByLayerAndTriggers) {
     EXPECT_EQ(Physics::OverlapBox({5, 0, 5}, {0.1f, 0.1f, 0.1f}).size(), 1u);
     EXPECT_TRUE(Physics::OverlapBox({5, 3, 5}, {0.1f, 0.1f, 0.1f}).empty());
     Bounds b = ground->GetComponent<Collider>()->bounds();
-    EXPECT_NEAR(b.size.x, 20, 0.1f);
+    EXPECT_NEAR(b.size().x, 20, 0.1f);
 }
 
 TEST_F(Physics3DTest, ConstraintsFreezeWhatTheySay) {
