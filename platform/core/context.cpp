@@ -263,6 +263,11 @@ void Context::CallDestroyHooks(Component* c) {
             behaviours_[b->slot_] = nullptr;
             behavioursDirty_ = true;
         }
+        if (b->pendingStart_) {
+            std::erase(pendingStart_, b);
+            std::replace(starting_.begin(), starting_.end(), b, (Behaviour*)nullptr);
+            b->pendingStart_ = false;
+        }
     }
     ForSystems([&](System* s) { s->OnComponentDestroyed(c); });
 }
@@ -591,18 +596,18 @@ void Context::RunRoutines(bool endOfFrame, bool fixed) {
 
 // ---- the frame ----
 void Context::RunStarts() {
-    auto list = std::move(pendingStart_);
+    starting_ = std::move(pendingStart_);
     pendingStart_.clear();
-    for (Behaviour* b : list) {
-        // Entries of components destroyed since are cleared by their slot going null.
-        bool alive = b->slot_ >= 0 && b->slot_ < (int)behaviours_.size() && behaviours_[b->slot_] == b;
-        if (!alive) continue;
+    for (size_t i = 0; i < starting_.size(); ++i) {
+        Behaviour* b = starting_[i];
+        if (!b) continue;  // destroyed by an earlier Start
         b->pendingStart_ = false;
         if (b->started_ || b->destroyed_) continue;
         if (!b->isActiveAndEnabled()) continue;  // re-queued by its next OnEnable
         b->started_ = true;
         Guard(b, "Start", [&] { b->Start(); });
     }
+    starting_.clear();
 }
 void Context::RunUpdates(int which) {
     size_t n = behaviours_.size();

@@ -235,6 +235,7 @@ private:
     std::vector<Behaviour*> behaviours_;
     bool behavioursDirty_ = false;
     std::vector<Behaviour*> pendingStart_;
+    std::vector<Behaviour*> starting_;  // the Start pass in progress
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;
     std::unique_ptr<Scene> kept_;

@@ -334,3 +334,16 @@ TEST(RandomRanges, IntExclusiveFloatInclusive) {
     RandomSource a(9), b(9);
     EXPECT_EQ(a.Range(0, 1000000), b.Range(0, 1000000));
 }
+
+TEST_F(CoreTest, DestroyedBeforeStartIsNeverStarted) {
+    auto* go = GameObject::Create("early");
+    go->AddComponent<Probe>("e");
+    DestroyImmediate(go);
+    Step();
+    auto* keep = GameObject::Create("late");
+    keep->AddComponent<Probe>("k");
+    SceneManager::LoadScene(1);
+    Step();
+    Step();
+    for (auto& l : g_log) EXPECT_NE(l, "e.Start");
+}
