@@ -81,8 +81,8 @@ public:
     BlendMode blendMode() const { return blend_; }
 
     // Clip rectangles nest: each push intersects with the current clip.
-    void PushClip(Rect r);
-    void PopClip();
+    virtual void PushClip(Rect r);
+    virtual void PopClip();
     bool hasClip() const { return !clips_.empty(); }
     Rect clip() const;  // the whole surface when there is none
 

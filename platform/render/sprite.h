@@ -20,11 +20,11 @@ struct SpriteBorder {
 // never pays for them.
 class Sprite {
 public:
-    std::string name;
+    std::string name{};
     Rect rect;                  // region in texture pixels, y up from the bottom row
     float pixelsPerUnit = 100;
     Vector2 pivot{0.5f, 0.5f};  // 0..1 of rect
-    SpriteBorder border;
+    SpriteBorder border{};
 
     // Makes a sprite over a texture region (the whole texture when rect is empty).
     static std::shared_ptr<Sprite> Create(TexturePtr texture, Rect rect = {}, Vector2 pivot = {0.5f, 0.5f},
@@ -62,7 +62,7 @@ struct SpriteDraw {
     bool sliced = false;
     float borderScale = 1;
     bool tiled = false;     // repeat the sprite at tileSize points instead of stretching it
-    Vector2 tileSize;
+    Vector2 tileSize{};
 };
 void DrawSprite(Painter& p, const Sprite& s, Rect dst, const SpriteDraw& how = {});
 // The 4 corners (bl, br, tr, tl) of a simple sprite quad, already transformed by the caller.
@@ -76,7 +76,7 @@ enum class SpriteShape {
 };
 
 struct SpriteDef {
-    std::string name;
+    std::string name{};
     SpriteShape shape = SpriteShape::Rect;
     Color color = Color::white();
     Color color2 = Color::white();   // gradient end, outline/ring second colour
@@ -88,9 +88,9 @@ struct SpriteDef {
     int sides = 6;                   // polygon sides, star points
     float innerRadius = 0.5f;        // star inner radius (fraction)
     float angle = 0;                 // rotation of the shape in degrees; gradient: 0 = bottom to top
-    std::string text;                // Emoji: the UTF-8 emoji; Text: the label
+    std::string text{};                // Emoji: the UTF-8 emoji; Text: the label
     Color textColor = Color::black();
-    SpriteBorder border;
+    SpriteBorder border{};
 };
 
 class Sprites {

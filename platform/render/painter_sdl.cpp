@@ -1,0 +1,436 @@
+// The SDL back end: SDL_Renderer drawing into a 1080x1920 target, shown letterboxed in a window
+// or kept offscreen (software renderer into a surface) for headless shots.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+#include "platform/core/log.h"
+#include "platform/render/render_system.h"
+
+namespace engine {
+
+namespace {
+
+class SdlPainter : public Painter {
+public:
+    explicit SdlPainter(SDL_Renderer* r) : r_(r) {}
+    ~SdlPainter() override {
+        for (auto& [id, e] : cache_) SDL_DestroyTexture(e.tex);
+    }
+    int width() const override { return kReferenceWidth; }
+    int height() const override { return kReferenceHeight; }
+
+    void BeginFrame() override {
+        ++frame_;
+        clips_.clear();
+        ClipChanged();
+    }
+    void EndFrame() override {
+        // textures unused for a while are dropped so freed images do not pile up
+        for (auto it = cache_.begin(); it != cache_.end();)
+            if (frame_ - it->second.used > 300) {
+                SDL_DestroyTexture(it->second.tex);
+                it = cache_.erase(it);
+            } else {
+                ++it;
+            }
+    }
+
+    void Clear(Color c, const Rect* area) override {
+        Rgba8 k = ToRgba8(c);
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, k.r, k.g, k.b, k.a);
+        if (area) {
+            SDL_Rect rr = ToPixels(*area);
+            SDL_RenderFillRect(r_, &rr);
+        } else {
+            SDL_RenderClear(r_);
+        }
+        ClipChanged();
+    }
+
+    void DrawGeometry(const Texture* tex, std::span<const Vertex> v, std::span<const int> idx) override {
+        if (idx.empty() || v.empty()) return;
+        CountDraw(idx.size());
+        verts_.resize(v.size());
+        float H = (float)kReferenceHeight;
+        for (size_t i = 0; i < v.size(); ++i) {
+            Rgba8 c = ToRgba8(v[i].color);
+            verts_[i].position = {v[i].pos.x, H - v[i].pos.y};
+            verts_[i].color = {c.r, c.g, c.b, c.a};
+            verts_[i].tex_coord = {v[i].uv.x, 1 - v[i].uv.y};
+        }
+        idx_.clear();
+        int n = (int)v.size();
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+            int a = idx[i], b = idx[i + 1], c = idx[i + 2];
+            if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+            idx_.insert(idx_.end(), {a, b, c});
+        }
+        SDL_Texture* t = tex ? Upload(*tex) : nullptr;
+        SDL_BlendMode bm = Blend();
+        if (t) SDL_SetTextureBlendMode(t, bm);
+        else SDL_SetRenderDrawBlendMode(r_, bm);
+        SDL_RenderGeometry(r_, t, verts_.data(), (int)verts_.size(), idx_.data(), (int)idx_.size());
+    }
+
+protected:
+    void ClipChanged() override {
+        if (clips_.empty()) {
+            SDL_RenderSetClipRect(r_, nullptr);
+            return;
+        }
+        SDL_Rect rr = ToPixels(clips_.back());
+        if (rr.w <= 0 || rr.h <= 0) rr = {0, 0, 0, 0};
+        // an empty SDL clip rect means "no clip", so an empty clip becomes a 1-pixel corner far away
+        if (rr.w == 0 || rr.h == 0) rr = {-10, -10, 1, 1};
+        SDL_RenderSetClipRect(r_, &rr);
+    }
+
+private:
+    SDL_BlendMode Blend() const {
+        switch (blend_) {
+            case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+            case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
+            case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+            default: return SDL_BLENDMODE_BLEND;
+        }
+    }
+    SDL_Rect ToPixels(Rect r) const {
+        int x0 = (int)std::floor(r.x), x1 = (int)std::ceil(r.xMax());
+        int y0 = (int)std::floor(kReferenceHeight - r.yMax()), y1 = (int)std::ceil(kReferenceHeight - r.y);
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    SDL_Texture* Upload(const Texture& t) {
+        if (t.width() == 0 || t.height() == 0) return nullptr;
+        auto& e = cache_[t.id()];
+        e.used = frame_;
+        if (e.tex && (e.w != t.width() || e.h != t.height())) {
+            SDL_DestroyTexture(e.tex);
+            e.tex = nullptr;
+        }
+        if (!e.tex) {
+            e.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+            if (!e.tex) return nullptr;
+            e.w = t.width();
+            e.h = t.height();
+            e.version = t.version() - 1;
+            SDL_SetTextureScaleMode(e.tex, t.pointFilter ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        }
+        if (e.version != t.version()) {
+            SDL_UpdateTexture(e.tex, nullptr, t.pixels().data(), t.width() * 4);
+            e.version = t.version();
+        }
+        return e.tex;
+    }
+    struct Entry {
+        SDL_Texture* tex = nullptr;
+        unsigned version = 0;
+        long used = 0;
+        int w = 0, h = 0;
+    };
+    SDL_Renderer* r_;
+    std::unordered_map<uint64_t, Entry> cache_;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> idx_;
+    long frame_ = 0;
+};
+
+bool g_imgInit = false;
+void InitImage() {
+    if (!g_imgInit) {
+        IMG_Init(IMG_INIT_PNG);
+        g_imgInit = true;
+    }
+}
+
+bool SavePng(SDL_Surface* s, const std::string& path) {
+    InitImage();
+    if (IMG_SavePNG(s, path.c_str()) != 0) {
+        Debug::LogError(Str("render: IMG_SavePNG failed for ", path, ": ", IMG_GetError()));
+        return false;
+    }
+    return true;
+}
+
+void SurfaceToTexture(SDL_Surface* s, Texture& out) {
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    if (!c) return;
+    out.Resize(c->w, c->h);
+    auto& px = out.mutablePixels();
+    for (int y = 0; y < c->h; ++y)
+        memcpy(&px[(size_t)y * c->w * 4], (uint8_t*)c->pixels + (size_t)y * c->pitch, (size_t)c->w * 4);
+    SDL_FreeSurface(c);
+}
+
+// ---- headless: software renderer into a surface ----
+class SdlHeadless : public RenderBackend {
+public:
+    bool Open() {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+        if (!surface_) return false;
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_) return false;
+        painter_ = std::make_unique<SdlPainter>(renderer_);
+        return true;
+    }
+    ~SdlHeadless() override {
+        painter_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    Painter& painter() override { return *painter_; }
+    bool SaveShot(const std::string& path) override { return SavePng(surface_, path); }
+    bool ReadFrame(Texture& out) override {
+        SDL_RenderFlush(renderer_);
+        SurfaceToTexture(surface_, out);
+        return true;
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlPainter> painter_;
+};
+
+// ---- window: draw into a 1080x1920 target texture, then show it letterboxed ----
+class WindowPainter : public SdlPainter {
+public:
+    WindowPainter(SDL_Renderer* r, SDL_Texture* target) : SdlPainter(r), r_(r), target_(target) {}
+    void BeginFrame() override {
+        SDL_SetRenderTarget(r_, target_);
+        SdlPainter::BeginFrame();
+    }
+    void EndFrame() override {
+        SdlPainter::EndFrame();
+        SDL_SetRenderTarget(r_, nullptr);
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(r_, &ow, &oh);
+        float s = std::min(ow / (float)kReferenceWidth, oh / (float)kReferenceHeight);
+        SDL_Rect dst{(int)((ow - kReferenceWidth * s) / 2), (int)((oh - kReferenceHeight * s) / 2),
+                     (int)(kReferenceWidth * s), (int)(kReferenceHeight * s)};
+        SDL_RenderCopy(r_, target_, nullptr, &dst);
+        SDL_RenderPresent(r_);
+    }
+
+private:
+    SDL_Renderer* r_;
+    SDL_Texture* target_;
+};
+
+class SdlWindow : public RenderBackend {
+public:
+    bool Open(int w, int h, const std::string& title) {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Debug::LogError(Str("render: SDL video did not start: ", SDL_GetError()));
+            return false;
+        }
+        video_ = true;
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            Debug::LogError(Str("render: no window: ", SDL_GetError()));
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) {
+            Debug::LogError(Str("render: no renderer: ", SDL_GetError()));
+            return false;
+        }
+        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, kReferenceWidth,
+                                    kReferenceHeight);
+        if (!target_) {
+            Debug::LogError(Str("render: no frame target: ", SDL_GetError()));
+            return false;
+        }
+        SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+        painter_ = std::make_unique<WindowPainter>(renderer_, target_);
+        SDL_StartTextInput();
+        return true;
+    }
+    ~SdlWindow() override {
+        painter_.reset();
+        if (target_) SDL_DestroyTexture(target_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    Painter& painter() override { return *painter_; }
+    bool isWindow() const override { return true; }
+    void SetVSync(bool on) override { SDL_RenderSetVSync(renderer_, on ? 1 : 0); }
+
+    bool ReadFrame(Texture& out) override {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+        if (!s) return false;
+        SDL_SetRenderTarget(renderer_, target_);
+        bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (ok) SurfaceToTexture(s, out);
+        SDL_FreeSurface(s);
+        return ok;
+    }
+    bool SaveShot(const std::string& path) override {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+        if (!s) return false;
+        SDL_SetRenderTarget(renderer_, target_);
+        bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        ok = ok && SavePng(s, path);
+        SDL_FreeSurface(s);
+        return ok;
+    }
+
+    void PumpEvents(Context& ctx, const WindowCallbacks& cb) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Handle(ctx, cb, e);
+    }
+
+private:
+    Vector2 ToReference(float wx, float wy) const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        float s = std::min(ww / (float)kReferenceWidth, wh / (float)kReferenceHeight);
+        if (s <= 0) return {};
+        float ox = (ww - kReferenceWidth * s) / 2, oy = (wh - kReferenceHeight * s) / 2;
+        return {(wx - ox) / s, kReferenceHeight - (wy - oy) / s};
+    }
+    int FingerSlot(SDL_FingerID f, bool make) {
+        auto it = fingers_.find(f);
+        if (it != fingers_.end()) return it->second;
+        if (!make) return -1;
+        int id = 0;
+        for (bool used = true; used; ++id) {
+            used = false;
+            for (auto& [k, v] : fingers_) used |= v == id;
+            if (!used) break;
+        }
+        fingers_[f] = id;
+        return id;
+    }
+    static int MapKey(SDL_Keycode k) {
+        if (k >= 'a' && k <= 'z') return (int)k;
+        if (k >= '0' && k <= '9') return (int)k;
+        switch (k) {
+            case SDLK_BACKSPACE: return WindowKey::Backspace;
+            case SDLK_TAB: return WindowKey::Tab;
+            case SDLK_RETURN: case SDLK_KP_ENTER: return WindowKey::Return;
+            case SDLK_ESCAPE: return WindowKey::Escape;
+            case SDLK_SPACE: return WindowKey::Space;
+            case SDLK_DELETE: return WindowKey::Delete;
+            case SDLK_UP: return WindowKey::Up;
+            case SDLK_DOWN: return WindowKey::Down;
+            case SDLK_LEFT: return WindowKey::Left;
+            case SDLK_RIGHT: return WindowKey::Right;
+            case SDLK_HOME: return WindowKey::Home;
+            case SDLK_END: return WindowKey::End;
+            case SDLK_LSHIFT: return WindowKey::LeftShift;
+            case SDLK_RSHIFT: return WindowKey::RightShift;
+            case SDLK_LCTRL: return WindowKey::LeftControl;
+            case SDLK_RCTRL: return WindowKey::RightControl;
+            default: return -1;
+        }
+    }
+    void Handle(Context& ctx, const WindowCallbacks& cb, const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT: ctx.Quit(); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: ctx.Quit(); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: ctx.SetFocus(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: ctx.SetFocus(false); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; ctx.SetPaused(true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        if (minimised_) {
+                            minimised_ = false;
+                            ctx.SetPaused(false);
+                        }
+                        break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown_ = down;
+                    if (cb.OnPointer)
+                        cb.OnPointer(0, down ? PointerPhase::Down : PointerPhase::Up, ToReference((float)e.button.x, (float)e.button.y));
+                }
+                if (cb.OnKey) {
+                    int k = e.button.button == SDL_BUTTON_LEFT ? WindowKey::Mouse0
+                          : e.button.button == SDL_BUTTON_RIGHT ? WindowKey::Mouse1 : WindowKey::Mouse2;
+                    cb.OnKey(k, down);
+                }
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (mouseDown_ && cb.OnPointer)
+                    cb.OnPointer(0, PointerPhase::Move, ToReference((float)e.motion.x, (float)e.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(window_, &ww, &wh);
+                Vector2 p = ToReference(e.tfinger.x * ww, e.tfinger.y * wh);
+                int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                if (slot < 0) break;
+                int phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                          : e.type == SDL_FINGERUP ? PointerPhase::Up : PointerPhase::Move;
+                if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
+                if (cb.OnPointer) cb.OnPointer(slot, phase, p);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                int k = MapKey(e.key.keysym.sym);
+                if (k >= 0 && cb.OnKey) cb.OnKey(k, e.type == SDL_KEYDOWN);
+                break;
+            }
+            case SDL_TEXTINPUT:
+                if (cb.OnText) cb.OnText(e.text.text);
+                break;
+            default: break;
+        }
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* target_ = nullptr;
+    std::unique_ptr<WindowPainter> painter_;
+    bool video_ = false, mouseDown_ = false, minimised_ = false;
+    std::map<SDL_FingerID, int> fingers_;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> MakeSdlHeadlessBackend() {
+    auto b = std::make_unique<SdlHeadless>();
+    if (!b->Open()) {
+        Debug::LogError(Str("render: software renderer failed: ", SDL_GetError()));
+        return nullptr;
+    }
+    return b;
+}
+
+std::unique_ptr<RenderBackend> MakeSdlWindowBackend(int w, int h, const std::string& title) {
+    auto b = std::make_unique<SdlWindow>();
+    if (!b->Open(w, h, title)) return nullptr;
+    return b;
+}
+
+}  // namespace engine
