@@ -454,8 +454,8 @@ TEST_F(AdsTest, AdMobBannerViewLoadsPaysAndGoesQuietWhenDestroyed) {
         paid.Hit();
     });
     view->OnAdFullScreenContentOpened.Add([&] { opened.Hit(); });
+    view->Hide();  // hidden when the load lands: no impression yet
     view->LoadAd(AdRequest{});
-    view->Hide();  // hidden before the load lands: no impression yet
     ASSERT_TRUE(Eventually([&] { return loaded.calls == 1; }));
     ASSERT_TRUE(MobileAds::worker().WaitIdle());
     EXPECT_EQ(paid.calls, 0);

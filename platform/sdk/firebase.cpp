@@ -85,7 +85,7 @@ const char* ToString(LastFetchStatus s) {
 
 // ---- app ----
 Task<DependencyStatus> FirebaseApp::CheckAndFixDependenciesAsync() {
-    Task<DependencyStatus> t;
+    Task<DependencyStatus> t(&St().worker);
     DependencyStatus s;
     {
         std::lock_guard<std::mutex> g(St().mu);
@@ -169,7 +169,7 @@ double ConfigValue::DoubleValue() const {
 Task<bool> RemoteConfig::SetDefaultsAsync(const std::map<std::string, Value>& defaults) {
     std::map<std::string, std::string> text;
     for (auto& [k, v] : defaults) text[k] = ToText(v);
-    Task<bool> t;
+    Task<bool> t(&St().worker);
     St().worker.PostAfter(Latency(), [t, text] {
         {
             std::lock_guard<std::mutex> g(St().mu);
@@ -181,7 +181,7 @@ Task<bool> RemoteConfig::SetDefaultsAsync(const std::map<std::string, Value>& de
 }
 
 Task<bool> RemoteConfig::FetchAsync(std::chrono::seconds) {
-    Task<bool> t;
+    Task<bool> t(&St().worker);
     std::string dir = engine::Application::persistentDataPath();  // read here, on the caller's thread
     auto now = WallNow();
     {
@@ -217,7 +217,7 @@ Task<bool> RemoteConfig::FetchAsync(std::chrono::seconds) {
 }
 
 Task<bool> RemoteConfig::ActivateAsync() {
-    Task<bool> t;
+    Task<bool> t(&St().worker);
     St().worker.PostAfter(Latency(), [t] {
         bool changed = false;
         {
@@ -234,7 +234,7 @@ Task<bool> RemoteConfig::ActivateAsync() {
 }
 
 Task<bool> RemoteConfig::FetchAndActivateAsync() {
-    Task<bool> out;
+    Task<bool> out(&St().worker);
     FetchAsync().ContinueWith([out](const Task<bool>& f) {
         if (f.IsFaulted()) {
             out.SetError(f.error());

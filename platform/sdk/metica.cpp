@@ -111,7 +111,7 @@ void Metica::SetCurrentUserId(const std::string& id) { std::lock_guard<std::mute
 std::string Metica::currentUserId() { std::lock_guard<std::mutex> g(St().mu); return St().userId; }
 
 Task<MeticaInitResult> Metica::InitializeAsync(MeticaInitConfig) {
-    Task<MeticaInitResult> task;
+    Task<MeticaInitResult> task(&St().worker);
     Settings set = settings();
     St().worker.PostAfter(set.initLatency, [task, set] {
         if (set.initFails) {

@@ -36,6 +36,10 @@ TEST_F(RemoteConfigTest, DependencyCheckAnswersOnTheFirebaseThread) {
         ASSERT_TRUE(Eventually([&] { return cont.calls == 1; }));
         EXPECT_TRUE(cont.offMain);
         EXPECT_EQ(seen, s);
+        Probe late;  // a continuation added after completion runs on the SDK thread too
+        t.ContinueWith([&](const Task<DependencyStatus>&) { late.Hit(); });
+        ASSERT_TRUE(Eventually([&] { return late.calls == 1; }));
+        EXPECT_TRUE(late.offMain);
     }
     EXPECT_FALSE(FirebaseApp::defaultInstanceCreated());
     FirebaseApp::DefaultInstance();

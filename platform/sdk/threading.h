@@ -93,12 +93,12 @@ private:
 };
 
 // The result of an async SDK call. Poll IsCompleted from the main thread (a routine's wait), or
-// ContinueWith: the continuation runs on the thread that completes the task, or at once on the
-// caller's thread when it is already complete.
+// ContinueWith: the continuation runs on the SDK's thread, also when the task is already complete.
 template <typename T = bool>
 class Task {
 public:
-    Task() : s_(std::make_shared<State>()) {}
+    // worker: where late continuations run; null runs them at once on the caller's thread.
+    explicit Task(Worker* worker = nullptr) : s_(std::make_shared<State>()) { s_->worker = worker; }
     bool IsCompleted() const {
         std::lock_guard<std::mutex> g(s_->mu);
         return s_->done;
@@ -124,7 +124,8 @@ public:
                 return;
             }
         }
-        fn(*this);
+        if (s_->worker) s_->worker->Post([self = *this, fn = std::move(fn)] { fn(self); });
+        else fn(*this);
     }
     // Completed by the SDK side.
     void SetResult(T v) const { Finish(std::move(v), ""); }
@@ -133,6 +134,7 @@ public:
 private:
     struct State {
         std::mutex mu;
+        Worker* worker = nullptr;
         bool done = false;
         std::optional<T> value;
         std::string error;
