@@ -56,26 +56,29 @@ public:
     void DrawGeometry(const Texture* tex, std::span<const Vertex> v, std::span<const int> idx) override {
         if (idx.empty() || v.empty()) return;
         CountDraw(idx.size());
-        verts_.resize(v.size());
-        float H = (float)kReferenceHeight;
-        for (size_t i = 0; i < v.size(); ++i) {
-            Rgba8 c = ToRgba8(v[i].color);
-            verts_[i].position = {v[i].pos.x, H - v[i].pos.y};
-            verts_[i].color = {c.r, c.g, c.b, c.a};
-            verts_[i].tex_coord = {v[i].uv.x, 1 - v[i].uv.y};
-        }
+        SDL_Texture* t = tex ? Upload(*tex) : nullptr;
+        if (tex && !t) return;
+        SDL_BlendMode bm = Blend();
+        if (t) SDL_SetTextureBlendMode(t, bm);
+        else SDL_SetRenderDrawBlendMode(r_, bm);
         idx_.clear();
+        verts_.clear();
         int n = (int)v.size();
         for (size_t i = 0; i + 2 < idx.size(); i += 3) {
             int a = idx[i], b = idx[i + 1], c = idx[i + 2];
             if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
-            idx_.insert(idx_.end(), {a, b, c});
+            // rectangles go through the blitters: far faster than triangles on the software renderer
+            if (i + 5 < idx.size() && idx[i + 3] == a && idx[i + 4] == c && idx[i + 5] >= 0 && idx[i + 5] < n &&
+                DrawRect(tex, t, v[a], v[b], v[c], v[idx[i + 5]])) {
+                i += 3;
+                continue;
+            }
+            for (int k : {a, b, c}) {
+                idx_.push_back((int)verts_.size());
+                verts_.push_back(ToSdl(v[k]));
+            }
         }
-        SDL_Texture* t = tex ? Upload(*tex) : nullptr;
-        SDL_BlendMode bm = Blend();
-        if (t) SDL_SetTextureBlendMode(t, bm);
-        else SDL_SetRenderDrawBlendMode(r_, bm);
-        SDL_RenderGeometry(r_, t, verts_.data(), (int)verts_.size(), idx_.data(), (int)idx_.size());
+        FlushTriangles(t);
     }
 
 protected:
@@ -92,6 +95,64 @@ protected:
     }
 
 private:
+    SDL_Vertex ToSdl(const Vertex& v) const {
+        Rgba8 c = ToRgba8(v.color);
+        SDL_Vertex o;
+        o.position = {v.pos.x, (float)kReferenceHeight - v.pos.y};
+        o.color = {c.r, c.g, c.b, c.a};
+        o.tex_coord = {v.uv.x, 1 - v.uv.y};
+        return o;
+    }
+    void FlushTriangles(SDL_Texture* t) {
+        if (idx_.empty()) return;
+        SDL_RenderGeometry(r_, t, verts_.data(), (int)verts_.size(), idx_.data(), (int)idx_.size());
+        idx_.clear();
+        verts_.clear();
+    }
+    // A quad whose corners a, b, c, d form a rectangle (any rotation) with one colour and
+    // axis-aligned texture coordinates: drawn with one copy. False when it is not such a quad.
+    bool DrawRect(const Texture* tex, SDL_Texture* t, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+        if (!(a.color == b.color && b.color == c.color && c.color == d.color)) return false;
+        Vector2 e1 = b.pos - a.pos, e3 = d.pos - a.pos;
+        float l1 = e1.magnitude(), l3 = e3.magnitude();
+        if (l1 < 0.5f || l3 < 0.5f) return false;
+        if (std::fabs(Vector2::Dot(e1, e3)) > 1e-3f * l1 * l3) return false;
+        if ((c.pos - (b.pos + e3)).magnitude() > 0.05f) return false;
+        if (tex) {
+            if (a.uv.y != b.uv.y || c.uv.y != d.uv.y || a.uv.x != d.uv.x || b.uv.x != c.uv.x) return false;
+        }
+        float cross = e1.x * e3.y - e1.y * e3.x;
+        bool mirrored = cross < 0;
+        float angle = std::atan2(e1.y, e1.x) * kRad2Deg;
+        // rotated copies make a rotated surface per call on the software renderer: triangles win there
+        if (std::fabs(angle) > 1e-3f) return false;
+        Vector2 center = (a.pos + c.pos) * 0.5f;
+        SDL_FRect dst{center.x - l1 / 2, kReferenceHeight - center.y - l3 / 2, l1, l3};
+        FlushTriangles(t);
+        Rgba8 col = ToRgba8(a.color);
+        if (!t) {
+            SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+            SDL_RenderFillRectF(r_, &dst);
+            return true;
+        }
+        float u0 = a.uv.x, u1 = b.uv.x, v0 = a.uv.y, v1 = d.uv.y;
+        int flip = SDL_FLIP_NONE;
+        if (u0 > u1) { std::swap(u0, u1); flip ^= SDL_FLIP_HORIZONTAL; }
+        if (v0 > v1) { std::swap(v0, v1); flip ^= SDL_FLIP_VERTICAL; }
+        if (mirrored) flip ^= SDL_FLIP_VERTICAL;
+        // texture coordinates outside 0..1 would need wrapping, which copies cannot do
+        if (u0 < -1e-4f || v0 < -1e-4f || u1 > 1.0001f || v1 > 1.0001f) return false;
+        int W = tex->width(), H = tex->height();
+        SDL_Rect src{(int)std::lround(u0 * W), (int)std::lround((1 - v1) * H), 0, 0};
+        src.w = std::max(1, (int)std::lround(u1 * W) - src.x);
+        src.h = std::max(1, (int)std::lround((1 - v0) * H) - src.y);
+        SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(t, col.a);
+        SDL_RenderCopyExF(r_, t, &src, &dst, mirrored ? angle : -angle, nullptr, (SDL_RendererFlip)flip);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        return true;
+    }
     SDL_BlendMode Blend() const {
         switch (blend_) {
             case BlendMode::Additive: return SDL_BLENDMODE_ADD;

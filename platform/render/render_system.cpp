@@ -115,7 +115,17 @@ void RenderSystem::Draw() {
     }
     Painter& p = backend_->painter();
     p.ResetStats();
-    RenderFrame(p);
+    if (paintEveryFrame || paintRequested_) {
+        paintRequested_ = false;
+        RenderFrame(p);
+        return;
+    }
+    for (Camera* c : Camera::allCameras())
+        if (c->targetTexture) {
+            TexturePainter tp(*c->targetTexture->texture());
+            RenderCamera(*c, tp);
+            tp.EndFrame();
+        }
 }
 
 void RenderSystem::RenderFrame(Painter& p) {

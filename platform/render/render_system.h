@@ -90,6 +90,10 @@ public:
     // Renders one camera into painter p now (render textures, tests).
     void RenderCamera(Camera& cam, Painter& p);
     bool drawScene = true;  // false: only clears and layers (benches of the widget layer)
+    // Headless runs that only need some frames as pictures: with paintEveryFrame false the screen
+    // is painted only in frames after PaintNextFrame() (render textures are always drawn).
+    bool paintEveryFrame = true;
+    void PaintNextFrame() { paintRequested_ = true; }
 
     // Registries kept by the components.
     void Add(Camera* c);
@@ -124,6 +128,7 @@ private:
     std::vector<Layer> layers_;
     int nextLayer_ = 1;
     long framesDrawn_ = 0;
+    bool paintRequested_ = false;
 };
 
 // The render system of the current context (made on first use).
