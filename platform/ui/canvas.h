@@ -3,6 +3,7 @@
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_behaviour.h"
 
 namespace engine {
 
@@ -12,8 +13,9 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 // screen points divided by the scale factor); camera canvases sit planeDistance in front of their
 // camera and draw with it; overlay canvases draw after every camera. A canvas nested in another
 // canvas is part of its parent unless overrideSorting is set.
-class Canvas : public Behaviour {
+class Canvas : public UIBehaviour {
 public:
+    unsigned uiRole() const override { return kCanvas; }
     RenderMode renderMode() const { return renderMode_; }
     void set_renderMode(RenderMode m) { renderMode_ = m; }
     Camera* worldCamera() const;
@@ -71,8 +73,9 @@ public:
 };
 
 // Fades and switches off input for a whole subtree.
-class CanvasGroup : public Behaviour {
+class CanvasGroup : public UIBehaviour {
 public:
+    unsigned uiRole() const override { return kGroup; }
     float alpha() const { return alpha_; }
     void set_alpha(float a) { alpha_ = Mathf::Clamp01(a); }
     bool interactable() const { return interactable_; }

@@ -129,7 +129,24 @@ EventSystem* EventSystem::current() {
     return c ? &c->GetSystem<EventSystem>() : nullptr;
 }
 
+void EventSystem::EnsureLayer() {
+    if (layerId_) return;
+    auto& rs = Context::get().GetSystem<RenderSystem>();
+    layerId_ = rs.AddLayer(kLayerOrder, [this](Painter& p, Camera* cam) {
+        LayoutOncePerFrame();
+        DrawCanvases(p, cam);
+    });
+}
+
+void EventSystem::LayoutOncePerFrame() {
+    long f = Context::get().time().frameCount;
+    if (f == layoutFrame_) return;
+    layoutFrame_ = f;
+    UpdateLayout();
+}
+
 void EventSystem::AddCanvas(Canvas* c) {
+    EnsureLayer();
     for (auto& r : canvases_)
         if (r.get() == c) return;
     canvases_.push_back(c);
@@ -215,14 +232,13 @@ void EventSystem::CollectTree(Transform* t, const WidgetSpace& parent, float alp
     GameObject* go = t->gameObject();
     if (!go->activeSelf() || go->isDestroying()) return;
     bool isRoot = t == canvas->transform();
+    UiParts parts = UiParts::Of(go);
     if (!isRoot) {
-        if (auto* nested = go->GetComponent<Canvas>();
-            nested && nested->enabled() && nested->overrideSorting())
+        if (Canvas* nested = parts.canvas; nested && nested->enabled() && nested->overrideSorting())
             return;  // collected as a canvas of its own
     }
     WidgetSpace space = isRoot ? parent : parent * LocalSpace(t);
-    for (auto* g : go->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
+    if (CanvasGroup* g = parts.group; g && g->enabled()) {
         if (g->ignoreParentGroups()) {
             alpha = g->alpha();
             interactable = g->interactable();
@@ -234,18 +250,12 @@ void EventSystem::CollectTree(Transform* t, const WidgetSpace& parent, float alp
         }
     }
     bool hideGraphic = false;
-    Mask* mask = go->GetComponent<Mask>();
+    Mask* mask = parts.mask;
     if (mask && mask->enabled() && !mask->showMaskGraphic()) hideGraphic = true;
-    for (auto& comp : go->components()) {
-        if (auto* sel = dynamic_cast<Selectable*>(comp.get()); sel && sel->isEnabledFlag()) sel->ApplyState();
-    }
-    for (auto& comp : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(comp.get());
-        if (!g || !g->enabled()) continue;
+    if (Selectable* sel = parts.selectable; sel && sel->enabled()) sel->ApplyState(interactable);
+    if (Graphic* g = parts.graphic; g && g->enabled())
         items_.push_back({g, space, clip, clipped, blocks && g->raycastTarget(), alpha, canvas, depth++, !hideGraphic});
-    }
-    bool masks = (mask && mask->enabled());
-    if (auto* m2 = go->GetComponent<RectMask2D>(); m2 && m2->enabled()) masks = true;
+    bool masks = (mask && mask->enabled()) || (parts.rectMask && parts.rectMask->enabled());
     if (masks && t->isRect()) {
         Rect r = space.ApplyRect(static_cast<RectTransform*>(t)->rect());
         clip = clipped ? Intersect(clip, r) : r;
@@ -472,7 +482,10 @@ void EventSystem::PointerEvents() {
 }
 
 void EventSystem::Draw() {
-    UpdateLayout();
+    // The render system draws first (its order is lower); on frames it drew, this is done.
+    long f = Context::get().time().frameCount;
+    if (f == layoutFrame_) return;
+    LayoutOncePerFrame();
     Collect(nullptr, false);  // brings every selectable's tint up to date, drawn or not
 }
 

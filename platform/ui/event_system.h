@@ -7,6 +7,7 @@
 #include "platform/core/context.h"
 #include "platform/input/input.h"
 #include "platform/ui/graphic.h"
+#include "platform/render/render_system.h"
 
 namespace engine {
 
@@ -89,7 +90,7 @@ public:
 
     int order() const override { return -50; }  // before collider pointer systems
     void PointerEvents() override;
-    void Draw() override;  // lays out before the render system draws
+    void Draw() override;  // keeps layout and tints current on frames nothing drew
     void OnComponentDestroyed(Component* c) override;
     void BeforeSceneLoad() override;
 
@@ -113,6 +114,9 @@ public:
     void DrawCanvases(Painter& p, const Camera* camera = nullptr);
     // Draws one canvas tree (tests, render targets).
     void DrawCanvas(Painter& p, Canvas* canvas);
+
+    // The render system's screen layer that draws the canvases (added with the first canvas).
+    static constexpr int kLayerOrder = 0;
 
     // Canvas registry (Canvas::OnEnable / OnDisable).
     void AddCanvas(Canvas* c);
@@ -158,7 +162,12 @@ private:
     void CollectTree(Transform* t, const WidgetSpace& parent, float alpha, bool interactable, bool blocks,
                      Rect clip, bool clipped, Canvas* canvas, int& depth);
 
+    void EnsureLayer();
+    void LayoutOncePerFrame();
+
     std::vector<Ref<Canvas>> canvases_;
+    int layerId_ = 0;
+    long layoutFrame_ = -1;
     std::map<int, PointerState> pointers_;
     std::vector<Item> items_;
     Ref<GameObject> selected_;

@@ -8,6 +8,7 @@
 #include "platform/render/renderers.h"  // TextAnchor, shared with 3D text
 #include "platform/render/sprite.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_behaviour.h"
 
 namespace engine {
 
@@ -31,8 +32,9 @@ struct WidgetSpace {
 
 // A widget that draws into its rect. Colours multiply with the transition tint (a selectable's
 // state colour) and the canvas groups' alpha.
-class Graphic : public Behaviour {
+class Graphic : public UIBehaviour {
 public:
+    unsigned uiRole() const override { return kGraphic; }
     Color color() const { return color_; }
     void set_color(Color c) { color_ = c; }
     bool raycastTarget() const { return raycastTarget_; }
@@ -198,14 +200,18 @@ private:
 
 // Clips its subtree to its rect (drawing and hits). Mask also draws its own graphic unless
 // showMaskGraphic is off; clipping is to the rect's screen bounding box.
-class Mask : public Behaviour {
+class Mask : public UIBehaviour {
 public:
+    unsigned uiRole() const override { return kMask; }
     bool showMaskGraphic() const { return show_; }
     void set_showMaskGraphic(bool s) { show_ = s; }
 
 private:
     bool show_ = true;
 };
-class RectMask2D : public Behaviour {};
+class RectMask2D : public UIBehaviour {
+public:
+    unsigned uiRole() const override { return kRectMask; }
+};
 
 }  // namespace engine

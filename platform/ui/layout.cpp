@@ -10,29 +10,18 @@ namespace {
 float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 RectTransform* AsRect(Transform* t) { return t && t->isRect() ? static_cast<RectTransform*>(t) : nullptr; }
-template <typename T> T* Enabled(const GameObject* go) {
-    for (auto* c : go->GetComponents<T>())
-        if (c->enabled()) return c;
-    return nullptr;
-}
 }  // namespace
 
 LayoutSizes LayoutSizesOf(const RectTransform* rt) {
     LayoutSizes s;
-    GameObject* go = rt->gameObject();
-    if (auto* g = Enabled<LayoutGroup>(go)) {
+    UiParts parts = UiParts::Of(rt->gameObject());
+    if (LayoutGroup* g = parts.layoutGroup; g && g->enabled()) {
         s.preferred = g->PreferredSize();
-    } else {
-        for (auto* gr : go->GetComponents<Graphic>()) {
-            if (!gr->enabled()) continue;
-            Vector2 p = gr->preferredSize();
-            if (p.x >= 0 && p.y >= 0) {
-                s.preferred = p;
-                break;
-            }
-        }
+    } else if (Graphic* gr = parts.graphic; gr && gr->enabled()) {
+        Vector2 p = gr->preferredSize();
+        if (p.x >= 0 && p.y >= 0) s.preferred = p;
     }
-    if (auto* e = Enabled<LayoutElement>(go)) {
+    if (LayoutElement* e = parts.element; e && e->enabled()) {
         if (e->minWidth >= 0) s.min.x = e->minWidth;
         if (e->minHeight >= 0) s.min.y = e->minHeight;
         if (e->preferredWidth >= 0) s.preferred.x = e->preferredWidth;
@@ -55,7 +44,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     for (Transform* t : rt->children()) {
         RectTransform* r = AsRect(t);
         if (!r || !r->gameObject()->activeSelf()) continue;
-        if (auto* e = Enabled<LayoutElement>(r->gameObject()); e && e->ignoreLayout) continue;
+        if (LayoutElement* e = UiParts::Of(r->gameObject()).element; e && e->enabled() && e->ignoreLayout) continue;
         out.push_back(r);
     }
     return out;
@@ -298,20 +287,23 @@ void AspectRatioFitter::SetLayout() {
 }
 
 namespace {
+// Children's fitters first, so a parent fitting to its children sees their fitted sizes.
 void FitBottomUp(Transform* t) {
     GameObject* go = t->gameObject();
     if (!go->activeSelf()) return;
     for (Transform* c : t->children()) FitBottomUp(c);
-    if (auto* f = Enabled<ContentSizeFitter>(go)) f->SetLayout();
+    UiParts p = UiParts::Of(go);
+    if (p.fitter && p.fitter->enabled()) p.fitter->SetLayout();
 }
 void LayoutTopDown(Transform* t) {
     GameObject* go = t->gameObject();
     if (!go->activeSelf()) return;
     if (t->isRect()) {
         static_cast<RectTransform*>(t)->Sync();
-        if (auto* f = Enabled<ContentSizeFitter>(go)) f->SetLayout();
-        if (auto* a = Enabled<AspectRatioFitter>(go)) a->SetLayout();
-        if (auto* g = Enabled<LayoutGroup>(go)) g->SetLayout();
+        UiParts p = UiParts::Of(go);
+        if (p.fitter && p.fitter->enabled()) p.fitter->SetLayout();
+        if (p.aspect && p.aspect->enabled()) p.aspect->SetLayout();
+        if (p.layoutGroup && p.layoutGroup->enabled()) p.layoutGroup->SetLayout();
     }
     for (Transform* c : t->children()) LayoutTopDown(c);
 }

@@ -3,6 +3,7 @@
 #include "platform/core/object.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_behaviour.h"
 
 namespace engine {
 
@@ -13,8 +14,9 @@ struct RectOffset {
 };
 
 // Per-child layout sizes; a negative value leaves it to the child's content.
-class LayoutElement : public Behaviour {
+class LayoutElement : public UIBehaviour {
 public:
+    unsigned uiRole() const override { return kElement; }
     bool ignoreLayout = false;
     float minWidth = -1, minHeight = -1;
     float preferredWidth = -1, preferredHeight = -1;
@@ -24,8 +26,9 @@ public:
 // Groups place their active children (those without ignoreLayout) each frame before drawing,
 // and after a call to LayoutRebuilder::ForceRebuildLayoutImmediate. Placed children get
 // top-left anchors; their pivots stay.
-class LayoutGroup : public Behaviour {
+class LayoutGroup : public UIBehaviour {
 public:
+    unsigned uiRole() const override { return kLayoutGroup; }
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
     RectTransform* rectTransform() const;
@@ -82,16 +85,18 @@ public:
 };
 
 // Sizes its own rect to its content (a layout group's children, a text's preferred size).
-class ContentSizeFitter : public Behaviour {
+class ContentSizeFitter : public UIBehaviour {
 public:
+    unsigned uiRole() const override { return kFitter; }
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
     void SetLayout();
 };
 
-class AspectRatioFitter : public Behaviour {
+class AspectRatioFitter : public UIBehaviour {
 public:
+    unsigned uiRole() const override { return kAspect; }
     enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
     AspectMode aspectMode = AspectMode::None;
     float aspectRatio = 1;  // width / height

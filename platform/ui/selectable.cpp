@@ -35,8 +35,8 @@ RectTransform* Selectable::rectTransform() const {
     Transform* t = transform();
     return t && t->isRect() ? static_cast<RectTransform*>(t) : nullptr;
 }
-Selectable::SelectionState Selectable::currentSelectionState() const {
-    if (!IsInteractable()) return SelectionState::Disabled;
+Selectable::SelectionState Selectable::StateFor(bool interactable) const {
+    if (!interactable) return SelectionState::Disabled;
     if (IsPressed()) return SelectionState::Pressed;
     if (pointerInside_) return SelectionState::Highlighted;
     if (selected_) return SelectionState::Selected;
@@ -68,10 +68,10 @@ void Selectable::OnPointerUp(PointerEventData& e) {
 void Selectable::OnPointerEnter(PointerEventData&) { pointerInside_ = true; }
 void Selectable::OnPointerExit(PointerEventData&) { pointerInside_ = false; }
 
-void Selectable::ApplyState() {
+void Selectable::ApplyState(bool groupsAllow) {
     Graphic* g = target_.get();
     if (!g) return;
-    SelectionState st = currentSelectionState();
+    SelectionState st = StateFor(interactable_ && groupsAllow);
     if (transition == Transition::ColorTint) {
         Color c = colors.normalColor;
         switch (st) {

@@ -58,10 +58,11 @@ struct SpriteState {
 // A widget the player can press. Its state (normal, pressed, disabled) tints targetGraphic
 // (ColorTint) or swaps its sprite (SpriteSwap). Not interactable while interactable is off or
 // an enabled CanvasGroup above it says so; it still blocks the pointer then.
-class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler,
+class Selectable : public UIBehaviour, public IPointerDownHandler, public IPointerUpHandler,
                    public IPointerEnterHandler, public IPointerExitHandler, public ISelectHandler,
                    public IDeselectHandler {
 public:
+    unsigned uiRole() const override { return kSelectable; }
     enum class Transition { None, ColorTint, SpriteSwap, Animation };
     enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
@@ -75,7 +76,7 @@ public:
     ColorBlock colors;
     SpriteState spriteState;
     bool IsPressed() const { return pointerDown_ && pointerInside_; }
-    SelectionState currentSelectionState() const;
+    SelectionState currentSelectionState() const { return StateFor(IsInteractable()); }
     RectTransform* rectTransform() const;
     void Select();
 
@@ -88,10 +89,12 @@ public:
     void OnSelect() override { selected_ = true; }
     void OnDeselect() override { selected_ = false; }
 
-    // Applies the state's tint or sprite to the target graphic (the widget system calls it every frame).
-    void ApplyState();
+    // Applies the state's tint or sprite to the target graphic (the widget system calls it every
+    // frame with what the canvas groups above allow).
+    void ApplyState(bool groupsAllow = true);
 
 protected:
+    SelectionState StateFor(bool interactable) const;
     bool interactable_ = true;
     Ref<Graphic> target_;
     bool pointerDown_ = false, pointerInside_ = false, selected_ = false;
