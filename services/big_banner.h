@@ -1,13 +1,31 @@
-// The medium-rectangle component: its singleton, the meant-to-be-up flag and the show and hide entry points.
+// The medium rectangle: the MAX MREC when it has loaded, else the AdMob one.
 #pragma once
+#include <memory>
+#include <string>
+
 #include "platform/core/engine.h"
+#include "platform/sdk/mobile_ads.h"
+#include "services/ad_networks.h"
+
+struct AdmobImpressionData;
 
 class BigBanner : public engine::Behaviour {
 public:
     static engine::Ref<BigBanner> instance;  // the latest to wake
-    static bool isBigBanner;
+    static bool isBigBanner;                 // meant to be up
+    static std::shared_ptr<sdk::BannerView> bannerView;
+
+    BigBanner();
+    sdk::AdPosition adsPosition = sdk::AdPosition::Center;
+    std::string test_bannerID, bannerID;
 
     void Awake() override;
+    void toSenRquest();
+    void RequestBanner();
     void bannerBigBannerShow();
     void bannerBigBannerHide();
+    void paidEvent(const sdk::AdValue& adValue, const AdmobImpressionData& data);
+
+private:
+    SdkSubscriptions subs_;
 };

@@ -12,6 +12,12 @@ using EventValue = std::variant<std::string, long long>;
 // Parameters in the order they are sent.
 using EventParams = std::vector<std::pair<std::string, EventValue>>;
 
+namespace sdk {
+struct MaxAdInfo;
+struct AdValue;
+}  // namespace sdk
+struct AdmobImpressionData;
+
 // Static only; never instantiated.
 class EventsManager {
 public:
@@ -46,6 +52,10 @@ public:
     static void SendGameFinished();
     static void SendProgressionEvents(const std::string& name, const EventParams& parameters);
     static void SendAppmetricaEvent(const std::string& name, const EventParams& parameters);
+
+    // The AppMetrica "ad_impression" bodies of a paid impression; both then reset Placement.
+    static void OnAdRevenueMaxEvent(const std::string& adUnitId, const sdk::MaxAdInfo& adInfo);
+    static void OnAdRevenueAdmobEvent(const sdk::AdValue& adValue, const AdmobImpressionData& data);
 
     static void LevelTimerStart();
     static void LevelTimerEnd();
