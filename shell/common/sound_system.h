@@ -12,7 +12,7 @@ class SoundSystem;
 
 // A sound described once on the object that owns it; records are told apart by identity, not by clip.
 struct SoundData {
-    engine::AudioClipPtr clip;
+    engine::AudioClipPtr clip{};
     float volume = 1;
     float pitch = 1;
     bool loop = false;
