@@ -67,6 +67,7 @@ Routine RateUsPanel::WaitAndShow() {
     if (Prefs::GetInt(kRateUsKey, 0) != 0) co_return;
     if (rateusPanel) rateusPanel->SetActive(true);
     else Debug::Log("RateUsPanel: no rate-us panel set");
+    foundTimeScale_ = Time::timeScale();
     Time::set_timeScale(0);
     GameManager::Instance().isUIPanelOn = true;
     AudioListener::volume = 0;
@@ -79,14 +80,15 @@ void RateUsPanel::OnStarClick(int stars) {
     GameManager::Instance().isUIPanelOn = false;
     for (size_t i = 0; i < starImages.size(); ++i)
         if (starImages[i]) starImages[i]->SetActive((int)i < selectedStars);
-    Time::set_timeScale(1);
+    Time::set_timeScale(foundTimeScale_);
     if (selectedStars > 3) StartCoroutine(OpenStoreLater());
     StartCoroutine(ClosePanel());
     Prefs::SetInt(kRateUsKey, 1);
 }
 
+// Real-time waits: the clock may stay stopped when the panel came up over another pop-up.
 Routine RateUsPanel::OpenStoreLater() {
-    co_await Wait(delayInSeconds);
+    co_await WaitRealtime(delayInSeconds);
     const std::string& url = ServicesSettings::current().storePageUrl;
     if (url.empty()) {
         Debug::Log("RateUsPanel: no store page configured");
@@ -96,13 +98,13 @@ Routine RateUsPanel::OpenStoreLater() {
 }
 
 Routine RateUsPanel::ClosePanel() {
-    co_await Wait(0.2f);
+    co_await WaitRealtime(0.2f);
     if (rateusPanel) rateusPanel->SetActive(false);
     GameManager::Instance().isUIPanelOn = false;
     AudioListener::volume = 1;
     ResetNoThanks();
     ShowBigBannerIfResult();
-    Time::set_timeScale(1);
+    Time::set_timeScale(foundTimeScale_);
 }
 
 void RateUsPanel::nothanksFun() {
@@ -112,7 +114,7 @@ void RateUsPanel::nothanksFun() {
     Prefs::SetInt(kRateUsKey, 1);
     ShowBigBannerIfResult();
     if (rateusPanel) rateusPanel->SetActive(false);
-    Time::set_timeScale(1);
+    Time::set_timeScale(foundTimeScale_);
 }
 
 void RateUsPanel::ResetNoThanks() {

@@ -36,4 +36,5 @@ private:
     engine::Routine ClosePanel();
     void ResetNoThanks();
     void ShowBigBannerIfResult();
+    float foundTimeScale_ = 1;  // restored on close, so a game another pop-up stopped stays stopped
 };
