@@ -227,6 +227,14 @@ bool EventSystem::ScreenSpaceOf(const RectTransform* rt, WidgetSpace& out) {
     return true;
 }
 
+bool EventSystem::ScreenPointOf(const RectTransform* rt, Vector2& out, Vector2 n) {
+    WidgetSpace s;
+    if (!ScreenSpaceOf(rt, s)) return false;
+    Rect r = rt->rect();
+    out = s.Apply({r.x + r.width * n.x, r.y + r.height * n.y});
+    return true;
+}
+
 void EventSystem::CollectTree(Transform* t, const WidgetSpace& parent, float alpha, bool interactable, bool blocks,
                               Rect clip, bool clipped, Canvas* canvas, int& depth) {
     GameObject* go = t->gameObject();

@@ -124,6 +124,9 @@ public:
 
     // Where a widget is on screen: its local-to-screen map; false when it is on no live canvas.
     bool ScreenSpaceOf(const RectTransform* rt, WidgetSpace& out);
+    // A point of a widget's rect (0..1 of it; the centre by default) in screen points; false when
+    // the widget is on no live canvas. Scripts tap buttons here.
+    bool ScreenPointOf(const RectTransform* rt, Vector2& out, Vector2 normalized = {0.5f, 0.5f});
     // The whole canvas-to-screen map for a root canvas.
     WidgetSpace CanvasToScreen(Canvas* c);
 

@@ -174,7 +174,7 @@ std::vector<Vector2> FillPolygon(Rect r, Image::FillMethod method, int origin, f
     if (method == M::Radial360) {
         c = r.center();
         static const float starts[4] = {-90, 0, 90, 180};  // bottom, right, top, left
-        inward = starts[o] + (clockwise ? 0 : 0);
+        inward = starts[o];
         total = 360;
     } else if (method == M::Radial180) {
         static const Vector2 edge[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};  // bottom, left, top, right

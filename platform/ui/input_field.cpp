@@ -306,9 +306,7 @@ void InputField::OnPointerDown(PointerEventData& e) {
             best = i;
         }
     }
-    set_caretPosition(contentType_ == ContentType::Password || contentType_ == ContentType::Pin
-                          ? Mathf::Clamp(start + best, 0, length())
-                          : start + best);
+    set_caretPosition(start + best);
 }
 
 void InputField::OnPointerClick(PointerEventData&) {}

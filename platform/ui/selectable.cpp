@@ -17,9 +17,8 @@ bool PointerIn(const RectTransform* container, Vector2 screen, Vector2& local) {
 }
 // A child rect's centre in its parent's local space (position and rect, rotation and scale ignored).
 Vector2 CentreInParent(const RectTransform* child) {
-    Vector3 lp = child->localPosition();
     child->Sync();
-    lp = child->localPosition();
+    Vector3 lp = child->localPosition();
     return Vector2{lp.x, lp.y} + child->rect().center();
 }
 RectTransform* ParentRect(const RectTransform* r) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/world.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/ui.h"
 
 using namespace engine;
@@ -215,7 +216,10 @@ TEST_F(UiTest, TopmostWidgetGetsThePointer) {
     EXPECT_EQ(hits[1].graphic, front);
     EXPECT_EQ(hits[2].graphic, back);
 
-    Tap({450, 450});
+    Vector2 centre;
+    ASSERT_TRUE(es->ScreenPointOf(top->rectTransform(), centre));
+    EXPECT_TRUE(Near(centre, {450, 450}));
+    Tap(centre);
     EXPECT_EQ(pt->joined(), "enter down up click exit");
     EXPECT_TRUE(pf->log.empty());
     EXPECT_TRUE(pb->log.empty());
@@ -859,4 +863,75 @@ TEST_F(UiTest, DestroyedPressTargetIsSkipped) {
     w.input().FeedPointer(0, PointerAction::Up, {100, 100});
     w.Frames(2);
     EXPECT_EQ(w.errors(), 0);
+}
+
+// ---- canvases on a camera and real drawing ----
+
+namespace {
+Camera* MakeCamera(Vector3 pos) {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->set_tag("MainCamera");
+    go->transform()->set_position(pos);
+    auto* cam = go->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5;
+    return cam;
+}
+}  // namespace
+
+TEST_F(UiTest, CameraCanvasSitsInFrontOfItsCameraAndDrawsWithIt) {
+    Camera* cam = MakeCamera({2, 1, -10});
+    Canvas* world = CreateCanvas({.name = "CamCanvas", .renderMode = RenderMode::ScreenSpaceCamera,
+                                  .worldCamera = cam, .planeDistance = 4});
+    auto* wroot = world->rectTransform();
+    Image* img = Img("img", wroot, {0, 0, 540, 960});  // bottom-left quarter of the screen
+    w.Frame();
+    EXPECT_NEAR((wroot->position() - Vector3{2, 1, -6}).magnitude(), 0, 1e-4f);
+    EXPECT_NEAR(wroot->lossyScale().y, 10.f / 1920, 1e-6f);
+    // World corners in world units: the quarter spans half the view's width and height.
+    Vector3 c[4];
+    img->rectTransform()->GetWorldCorners(c);
+    Vector2 half = cam->HalfExtentsAt(4);
+    EXPECT_NEAR(c[0].x, 2 - half.x, 1e-3f);
+    EXPECT_NEAR(c[2].y, 1, 1e-3f);
+    // Hits are in screen points; the overlay canvas is above it.
+    auto hits = es->RaycastAll(Vector2{100, 100});
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].graphic, img);
+    Image* over = Img("over", root, {0, 0, 200, 200});
+    hits = es->RaycastAll(Vector2{100, 100});
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].graphic, over);
+    // Drawn in the camera's layer, not in the overlay pass.
+    RecordingPainter withCam, overlay;
+    es->DrawCanvases(withCam, cam);
+    es->DrawCanvases(overlay, nullptr);
+    ASSERT_EQ(withCam.calls.size(), 1u);
+    EXPECT_NEAR(withCam.area(withCam.calls[0]), 540 * 960, 1);
+    ASSERT_EQ(overlay.calls.size(), 1u);
+    EXPECT_NEAR(overlay.area(overlay.calls[0]), 200 * 200, 1);
+}
+
+TEST_F(UiTest, HeadlessFrameShowsWidgetsWhereTheyAre) {
+    auto& rs = w.ctx().GetSystem<RenderSystem>();
+    rs.UseSdlHeadless();
+    Camera* cam = MakeCamera({0, 0, -10});
+    cam->backgroundColor = Color::blue();
+    Img("red", root, {0, 0, 300, 300})->set_color(Color::red());
+    Image* bar = Img("bar", root, {0, 1620, 1080, 300});
+    bar->set_color(Color::green());
+    bar->set_type(Image::Type::Filled);
+    bar->set_fillMethod(Image::FillMethod::Horizontal);
+    bar->set_fillAmount(0.5f);
+    w.Frame();
+    Texture shot(1, 1);
+    ASSERT_TRUE(rs.ReadLastFrame(shot));
+    ASSERT_EQ(shot.width(), 1080);
+    auto near = [](Color a, Color b) {
+        return std::fabs(a.r - b.r) < 0.05f && std::fabs(a.g - b.g) < 0.05f && std::fabs(a.b - b.b) < 0.05f;
+    };
+    EXPECT_TRUE(near(shot.GetPixel(150, 150), Color::red()));      // bottom-left corner, y up
+    EXPECT_TRUE(near(shot.GetPixel(200, 1800), Color::green()));   // the filled half of the bar
+    EXPECT_TRUE(near(shot.GetPixel(900, 1800), Color::blue()));    // the empty half shows the camera
+    EXPECT_TRUE(near(shot.GetPixel(700, 700), Color::blue()));
 }
