@@ -183,7 +183,7 @@ engine::Routine AdNetworkAppLovin::InitializeAsync(std::string appID, std::funct
         Debug::LogWarning(std::string("Metica start-up failed: ") + e.what());
         co_return;
     }
-    co_await engine::WaitUntil([task] { return task.IsCompleted(); });
+    while (!task.IsCompleted()) co_await engine::NextFrame();
     if (task.IsFaulted()) {
         // MAX is not started this run; interstitials fall back to AdMob.
         Debug::LogWarning("Metica start-up failed: " + task.error());

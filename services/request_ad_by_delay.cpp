@@ -16,7 +16,7 @@ engine::Routine RequestAdByDelay::Run(std::function<void()> action, float delay,
     if (ignoreTimeScale) {
         // Checked once a frame, so it fires in the first frame at or after the target.
         double target = engine::Time::realtimeSinceStartup() + delay;
-        co_await engine::WaitUntil([target] { return engine::Time::realtimeSinceStartup() >= target; });
+        while (engine::Time::realtimeSinceStartup() < target) co_await engine::NextFrame();
     } else {
         co_await engine::Wait(delay);
     }
