@@ -1,18 +1,105 @@
 // The mini-games program: a window, or headless with fixed frames, scripts and shots.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "app/options.h"
 #include "app/registry.h"
 #include "app/script.h"
+#include "app/state.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_sdl.h"
+#include "platform/audio/microphone.h"
 #include "platform/core/engine.h"
+#include "platform/device/device.h"
 #include "platform/input/input.h"
+#include "platform/physics2d/collider_pointer.h"
+#include "platform/render/render_system.h"
+#include "platform/sdk/firebase.h"
+#include "platform/sdk/sdk.h"
 #include "platform/store/prefs.h"
+#include "shell/levels_manager.h"
+#include "shell/register.h"
+#include "shell/state/game_manager.h"
+#include "shell/ui_manager.h"
 
 using namespace engine;
+
+namespace {
+bool ReadScript(const std::string& file, std::vector<ScriptCommand>& out, std::string& err) {
+    std::ifstream f(file);
+    if (!f) {
+        err = "can't read script " + file;
+        return false;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    if (!ParseScript(ss.str(), out, err)) {
+        err = file + ": " + err;
+        return false;
+    }
+    return true;
+}
+
+// Starts an entry directly: menu entries through the replay path, other templates placed by name.
+bool StartEntry(Context& ctx, const std::string& name, std::string& err) {
+    if (!ctx.registry().Find("gameLevels/" + name)) {
+        err = "no template named " + name + " (see --list)";
+        return false;
+    }
+    auto table = BuildMenuTable();
+    auto& gm = GameManager::Instance();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].nameLevel == name) {
+            gm.gameIndex = (int)i;
+            gm.CurrentLevelNumber = table[i].selIndex;
+            gm.isReplayLevel = true;
+            ctx.LoadSceneNow(1);
+            return true;
+        }
+    ctx.LoadSceneNow(1);
+    if (LevelsManager::instance) {
+        if (LevelsManager::instance->SelectionScreen) LevelsManager::instance->SelectionScreen->SetActive(false);
+        LevelsManager::instance->takeName = name;
+        LevelsManager::instance->LoadLevels(name);
+    }
+    return true;
+}
+
+KeyCode KeyFromWindow(int k) {
+    if (k >= 'a' && k <= 'z') return (KeyCode)((int)KeyCode::A + (k - 'a'));
+    if (k >= '0' && k <= '9') return (KeyCode)((int)KeyCode::Alpha0 + (k - '0'));
+    switch (k) {
+        case WindowKey::Backspace: return KeyCode::Backspace;
+        case WindowKey::Tab: return KeyCode::Tab;
+        case WindowKey::Return: return KeyCode::Return;
+        case WindowKey::Escape: return KeyCode::Escape;
+        case WindowKey::Space: return KeyCode::Space;
+        case WindowKey::Delete: return KeyCode::Delete;
+        case WindowKey::Up: return KeyCode::UpArrow;
+        case WindowKey::Down: return KeyCode::DownArrow;
+        case WindowKey::Left: return KeyCode::LeftArrow;
+        case WindowKey::Right: return KeyCode::RightArrow;
+        case WindowKey::Home: return KeyCode::Home;
+        case WindowKey::End: return KeyCode::End;
+        case WindowKey::LeftShift: return KeyCode::LeftShift;
+        case WindowKey::RightShift: return KeyCode::RightShift;
+        case WindowKey::LeftControl: return KeyCode::LeftControl;
+        case WindowKey::RightControl: return KeyCode::RightControl;
+        default: return KeyCode::None;
+    }
+}
+
+bool NeedsShots(const AppOptions& o, const std::vector<ScriptCommand>& s) {
+    if (!o.shot.empty() || o.shotEvery > 0) return true;
+    for (auto& c : s)
+        if (c.verb == "shot") return true;
+    return false;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     AppOptions opt;
@@ -32,18 +119,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::vector<ScriptCommand> script;
-    if (!opt.script.empty()) {
-        std::ifstream f(opt.script);
-        if (!f) {
-            std::fprintf(stderr, "mini-games: can't read script %s\n", opt.script.c_str());
-            return 2;
-        }
-        std::stringstream ss;
-        ss << f.rdbuf();
-        if (!ParseScript(ss.str(), script, err)) {
-            std::fprintf(stderr, "mini-games: %s: %s\n", opt.script.c_str(), err.c_str());
-            return 2;
-        }
+    if (!opt.script.empty() && !ReadScript(opt.script, script, err)) {
+        std::fprintf(stderr, "mini-games: %s\n", err.c_str());
+        return 2;
     }
     std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
     std::error_code ec;
@@ -51,48 +129,129 @@ int main(int argc, char** argv) {
     Application::set_persistentDataPath(dataDir);
     Prefs::Open(dataDir);
     if (opt.seed) ctx.random().Seed(*opt.seed);
-    ctx.GetSystem<InputSystem>();
-    ctx.LoadSceneNow(0);
+    if (opt.deviceMemory) Device::Override({.systemMemorySize = *opt.deviceMemory});
+    if (opt.offline) Device::SetOnline(false);
+    if (opt.simulateLowMemory) Device::SimulateLowMemoryAfter(5);
+    for (auto& [k, v] : opt.remote) sdk::RemoteConfig::SetOverride(k, v);
+
+    InputSystem& input = ctx.GetSystem<InputSystem>();
+    ctx.GetSystem<ColliderPointerSystem>();
+    RenderSystem& render = ctx.GetSystem<RenderSystem>();
+    bool window = !opt.headless;
+    if (window) {
+        SetAudioBackendFactory(MakeSdlAudioBackend);
+        if (!render.UseSdlWindow(540, 960, "Mini Games")) {
+            std::fprintf(stderr,
+                         "mini-games: no window could be opened (no display?). Run headless, for example:\n"
+                         "  mini-games --headless --frames 600 --shot menu.png\n");
+            return 1;
+        }
+        Urls::Install(true);
+        render.SetWindowCallbacks(WindowCallbacks{
+            .OnPointer = [&input](int id, int phase, Vector2 p) { input.FeedPointer(id, (PointerAction)phase, p); },
+            .OnKey = [&input](int key, bool down) { input.FeedKey(KeyFromWindow(key), down); },
+            .OnText = [&input](const std::string& utf8) { input.FeedText(utf8); },
+        });
+    } else {
+        Urls::Install(false);
+        if (NeedsShots(opt, script) && !render.UseSdlHeadless()) {
+            std::fprintf(stderr, "mini-games: the headless renderer could not start\n");
+            return 1;
+        }
+    }
+
+    if (!opt.game.empty()) {
+        if (!StartEntry(ctx, opt.game, err)) {
+            std::fprintf(stderr, "mini-games: %s\n", err.c_str());
+            return 2;
+        }
+    } else {
+        ctx.LoadSceneNow(0);
+    }
+
     long frames = 0;
-    auto frame = [&] {
-        ctx.Frame(1.f / 60);
+    auto frame = [&](float dt) {
+        ctx.Frame(dt);
         ++frames;
+        if (opt.shotEvery > 0 && frames % opt.shotEvery == 0) {
+            std::filesystem::create_directories(opt.shotDir, ec);
+            char name[64];
+            std::snprintf(name, sizeof name, "/frame_%06ld.png", frames);
+            render.SaveShot(opt.shotDir + name);
+        }
     };
+    auto done = [&] { return ctx.quitRequested() || (opt.frames >= 0 && frames >= opt.frames); };
+
     int rc = 0;
     if (!script.empty()) {
         ScriptHost host;
         host.wait = [&](float s) {
             int n = (int)(s * 60 + 0.5f);
-            for (int i = 0; i < n && !ctx.quitRequested(); ++i) frame();
+            for (int i = 0; i < n && !ctx.quitRequested(); ++i) frame(1.f / 60);
         };
-        host.tap = [&](Vector2 p) { ctx.GetSystem<InputSystem>().Tap(p); };
-        host.drag = [&](Vector2 a, Vector2 b, float s) { ctx.GetSystem<InputSystem>().Drag(a, b, s); };
-        host.hold = [&](Vector2 p, float s) { ctx.GetSystem<InputSystem>().Hold(p, s); };
+        host.tap = [&](Vector2 p) { input.Tap(p); };
+        host.drag = [&](Vector2 a, Vector2 b, float s) { input.Drag(a, b, s); };
+        host.hold = [&](Vector2 p, float s) { input.Hold(p, s); };
         host.button = [&](const std::string& n, std::string& e) {
-            e = "no active button named " + n;
-            return false;
+            Vector2 p;
+            if (!FindButtonPoint(n, p)) {
+                e = "no active, interactable button named " + n;
+                return false;
+            }
+            input.Tap(p);
+            return true;
         };
-        host.mic = [](float) {};
-        host.shot = [](const std::string&, std::string& e) {
-            e = "shots need the drawing back end";
-            return false;
+        host.mic = [](float level) { FakeMicrophone::SetLevel(level); };
+        host.shot = [&](const std::string& file, std::string& e) {
+            if (!render.SaveShot(file)) {
+                e = "could not write " + file;
+                return false;
+            }
+            return true;
         };
-        host.state = [&] { return std::string("{}"); };
-        host.prefs = [] { return std::string("{}"); };
-        host.events = [] { return std::string(); };
-        host.print = [](const std::string& s) { std::printf("%s\n", s.c_str()); std::fflush(stdout); };
+        host.state = [&] { return StateJson(ctx, Debug::errorCount()); };
+        host.prefs = [] { return PrefsJson(); };
+        host.events = [] { return EventsLines(); };
+        host.print = [](const std::string& s) {
+            std::printf("%s\n", s.c_str());
+            std::fflush(stdout);
+        };
         if (!RunScript(script, host, err)) {
             std::fprintf(stderr, "mini-games: %s: %s\n", opt.script.c_str(), err.c_str());
             rc = 1;
         }
     }
-    while (rc == 0 && !ctx.quitRequested() && (opt.frames < 0 || frames < opt.frames)) {
-        if (!opt.headless && opt.frames < 0 && script.empty()) {
-            std::fprintf(stderr, "mini-games: the window is not available yet; run with --headless --frames N\n");
-            break;
+    if (rc == 0 && window && !script.empty() && opt.frames < 0) {
+        // a windowed script run ends with the script
+    } else if (rc == 0 && window) {
+        using clock = std::chrono::steady_clock;
+        auto last = clock::now();
+        while (!done()) {
+            auto now = clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            frame(dt);
+            int fps = Application::targetFrameRate();
+            if (fps <= 0 || fps > 240) fps = 60;
+            auto budget = std::chrono::duration<float>(1.f / fps);
+            auto spent = clock::now() - now;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
-        frame();
+    } else if (rc == 0) {
+        while (!done() && (opt.frames >= 0 || script.empty())) {
+            if (opt.frames < 0) {
+                std::fprintf(stderr, "mini-games: headless runs need --frames N or a script\n");
+                rc = 2;
+                break;
+            }
+            frame(1.f / 60);
+        }
     }
+    if (rc == 0 && !opt.shot.empty() && !render.SaveShot(opt.shot)) {
+        std::fprintf(stderr, "mini-games: could not write %s\n", opt.shot.c_str());
+        rc = 1;
+    }
+    sdk::Shutdown();
     Prefs::Close();
     return rc;
 }

@@ -2,13 +2,37 @@
 #include "app/registry.h"
 
 #include <cstdlib>
+#include <set>
+
+#include "services/services.h"
+#include "shell/register.h"
+#ifdef MG_HAVE_GAMES_PUZZLE
+#include "games/puzzle/match_bottles/register.h"
+#include "games/puzzle/pair_path/register.h"
+#endif
 
 void RegisterAll(engine::Registry& r) {
-    r.AddScene(0, "Splash", [] {});
-    r.AddScene(1, "Game", [] {});
+    services::register_templates(r);
+    shell::register_templates(r);
+#ifdef MG_HAVE_GAMES_PUZZLE
+    pair_path::register_templates(r);
+    match_bottles::register_templates(r);
+#endif
 }
 
-std::vector<std::string> ListedNames(const engine::Registry& r) { return r.names(); }
+std::vector<std::string> ListedNames(const engine::Registry& r) {
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    for (const SelLevelData& row : BuildMenuTable()) {
+        std::string path = "gameLevels/" + row.nameLevel;
+        if (r.Find(path) && seen.insert(path).second) out.push_back(row.nameLevel);
+    }
+    for (const std::string& n : r.names()) {
+        std::string shortName = n.rfind("gameLevels/", 0) == 0 ? n.substr(11) : n;
+        if (seen.insert(n).second) out.push_back(shortName);
+    }
+    return out;
+}
 
 std::string DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/mini-games";

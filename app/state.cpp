@@ -1,0 +1,60 @@
+// Run state as JSON for scripts and tools.
+#include "app/state.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/sdk/analytics.h"
+#include "platform/store/prefs.h"
+#include "shell/levels_manager.h"
+#include "shell/state/game_manager.h"
+#include "shell/ui_manager.h"
+#include "shell/ui_kit.h"
+#include "shell/widgets.h"
+
+using namespace engine;
+using nlohmann::json;
+
+std::string StateJson(Context& ctx, int errors) {
+    auto& gm = GameManager::Instance();
+    json j;
+    Scene* s = ctx.activeScene();
+    j["scene"] = s ? s->name() : "";
+    LevelsManager* lm = LevelsManager::instance.get();
+    UIManager* ui = UIManager::instance.get();
+    bool menu = lm && lm->SelectionScreen && lm->SelectionScreen->activeInHierarchy();
+    if (lm && !lm->takeName.empty() && !menu) j["entry"] = lm->takeName;
+    else j["entry"] = nullptr;
+    j["menu"] = menu;
+    j["panel"] = ui ? ui->panelShown() : "none";
+    j["isUIPanelOn"] = gm.isUIPanelOn;
+    j["IsLevelCompleted"] = gm.IsLevelCompleted;
+    j["IsLevelFailed"] = gm.IsLevelFailed;
+    if (ui && ui->TimerTxt && ui->TimerTxt->gameObject()->activeInHierarchy()) j["timer"] = ui->TimerTxt->text();
+    else j["timer"] = nullptr;
+    bool scored = ui && ui->panelShown() == "win_score";
+    if (scored && ui->score_txt) j["score"] = std::atoi(ui->score_txt->text().c_str());
+    else j["score"] = nullptr;
+    if (scored && ui->bestscore_txt) j["best"] = std::atoi(ui->bestscore_txt->text().c_str());
+    else j["best"] = nullptr;
+    j["time"] = Time::timeAsDouble();
+    j["errors"] = errors;
+    return j.dump();
+}
+
+std::string PrefsJson() {
+    json j = json::object();
+    for (auto& [k, v] : Prefs::Entries()) {
+        if (auto i = std::get_if<int>(&v)) j[k] = *i;
+        else if (auto f = std::get_if<float>(&v)) j[k] = *f;
+        else j[k] = std::get<std::string>(v);
+    }
+    return j.dump();
+}
+
+std::string EventsLines() {
+    std::string out;
+    for (auto& l : sdk::AnalyticsLog::Lines()) out += l + "\n";
+    return out;
+}
+
+bool FindButtonPoint(const std::string& name, Vector2& out) { return kit::FindButtonCentre(name, out); }

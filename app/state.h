@@ -1,0 +1,11 @@
+// What a script's state, prefs and events commands print.
+#pragma once
+#include <string>
+
+#include "platform/core/context.h"
+
+std::string StateJson(engine::Context& ctx, int errors);
+std::string PrefsJson();
+std::string EventsLines();
+// Centre of the active, interactable button named name, in screen points; false when none.
+bool FindButtonPoint(const std::string& name, engine::Vector2& out);

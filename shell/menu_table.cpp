@@ -1,0 +1,53 @@
+// The menu table: every mini-game once, in menu order, with its picture, title and badges.
+#include <string>
+#include <vector>
+
+#include "platform/render/sprite.h"
+#include "shell/levels_manager.h"
+#include "shell/register.h"
+
+namespace {
+struct Row {
+    const char* name;
+    const char* emoji;  // the tile's picture
+    const char* title;
+    bool isNew = false, isHot = false, isRewarded = false;
+};
+
+// Menu order. Each game adds its row here when it lands.
+const Row kRows[] = {
+    {"FreeFlow", "🔗", "Connect Pairs", true, false},
+    {"MatchBottle", "🍾", "Match the Bottles", false, true},
+};
+}  // namespace
+
+std::vector<SelLevelData> BuildMenuTable() {
+    std::vector<SelLevelData> t;
+    int i = 0;
+    for (const Row& r : kRows) {
+        SelLevelData d;
+        d.nameLevel = r.name;
+        d.sprLevel = std::string("menu:") + r.name;
+        d.sprNextLevel = d.sprLevel;
+        d.selIndex = i++;
+        d.isRewarded = r.isRewarded;
+        d.isTag = r.isNew || r.isHot;
+        d.isNew = r.isNew;
+        d.isHot = r.isHot;
+        d.title = r.title;
+        engine::SpriteDef pic;
+        pic.name = d.sprLevel;
+        pic.shape = engine::SpriteShape::Emoji;
+        pic.text = r.emoji;
+        pic.size = {2.2f, 2.2f};
+        engine::Sprites::Define(pic);
+        t.push_back(d);
+    }
+    return t;
+}
+
+std::vector<std::pair<std::string, std::string>> MenuPictures() {
+    std::vector<std::pair<std::string, std::string>> v;
+    for (const Row& r : kRows) v.push_back({r.name, std::string(r.emoji) + "|" + r.title});
+    return v;
+}

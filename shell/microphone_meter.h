@@ -1,0 +1,45 @@
+// The voice games' microphone capture and loudness, with the variants the games use.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace engine {
+class AudioSource;
+}
+
+class MicrophoneMeter {
+public:
+    struct Options {
+        bool countAlways = false;  // make the permission check call even without authorisation
+        bool resumeStep = false;   // restart capture when the app comes back with the permission
+        std::string noSourceError = "Please add an AudioSource component to the Platform generator";
+    };
+    MicrophoneMeter() = default;
+    explicit MicrophoneMeter(Options o) : opt_(std::move(o)) {}
+
+    engine::Ref<engine::AudioSource> audioSRC;
+    int _sampleWindow = 0;
+    std::vector<float> waveData;
+
+    // The owner's start step: checks, then capture and the permission count 0.7 s later.
+    void Start(engine::Behaviour* owner);
+    engine::Routine StartMicrophone();
+    void _checkCallBack();
+    // The owner forwards its pause callback here.
+    void OnApplicationPause(engine::Behaviour* owner, bool paused);
+    // Loudness: the largest square of the last window of samples; 0 until the window is filled.
+    float LevelMax();
+    // The smoothed-peak variant.
+    float SmoothedPeak(float smoothingFactor);
+    bool started() const { return started_; }
+    const std::string& device() const { return device_; }
+
+private:
+    engine::Routine Resume();
+    Options opt_;
+    bool started_ = false;
+    std::string device_;
+    float smoothed_ = 0;
+};

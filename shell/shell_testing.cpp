@@ -1,0 +1,97 @@
+// Test support for the shell and the games.
+#include "shell/shell_testing.h"
+
+#include "platform/render/camera.h"
+#include "platform/sdk/analytics.h"
+#include "platform/sdk/sdk.h"
+#include "services/ad_caller.h"
+#include "services/big_banner.h"
+#include "services/events_manager.h"
+#include "services/firebase_manager.h"
+#include "services/rewarded_video_ad_caller.h"
+#include "shell/levels_manager.h"
+#include "shell/register.h"
+#include "shell/ui_kit.h"
+#include "shell/ui_manager.h"
+#include "shell/widgets.h"
+
+namespace engine::testing {
+
+ShellWorld::ShellWorld(std::vector<void (*)(Registry&)> layers, World::Options o) {
+    GameManager::ResetForTests();
+    EventsManager::ResetForTests();
+    AdCaller::timeLeft = 30;
+    AdCaller::timeLeft2 = 50;
+    FirebaseManager::AdTimer = FirebaseManager::kDefaultAdTimer;
+    FirebaseManager::AdTimer2 = FirebaseManager::kDefaultAdTimer2;
+    FirebaseManager::NextBtnLevel = false;
+    BigBanner::isBigBanner = false;
+    sdk::ResetAll();
+    sdk::AnalyticsLog::Clear();
+    world_ = std::make_unique<World>(o);
+    shell::register_templates(ctx().registry());
+    for (auto fn : layers) fn(ctx().registry());
+    MenuTable() = BuildMenuTable();
+}
+
+ShellWorld::~ShellWorld() {
+    sdk::ResetAll();
+    world_.reset();
+    MenuTable().clear();
+    sdk::AnalyticsLog::Clear();
+}
+
+SelLevelData ShellWorld::Row(const std::string& name, int selIndex) {
+    SelLevelData d;
+    d.nameLevel = name;
+    d.selIndex = selIndex;
+    d.title = name;
+    return d;
+}
+
+void ShellWorld::SetMenu(std::vector<SelLevelData> rows) { MenuTable() = std::move(rows); }
+
+void ShellWorld::OpenMenu() {
+    GameManager::Instance().isReplayLevel = false;
+    ctx().LoadSceneNow(1);
+    Frame();
+}
+
+void ShellWorld::Start(const std::string& name) {
+    auto& table = MenuTable();
+    int pos = -1;
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].nameLevel == name) pos = (int)i;
+    if (pos < 0) {
+        table.push_back(Row(name, (int)table.size()));
+        pos = (int)table.size() - 1;
+    }
+    auto& gm = GameManager::Instance();
+    gm.gameIndex = pos;
+    gm.CurrentLevelNumber = table[pos].selIndex;
+    gm.isReplayLevel = true;
+    ctx().LoadSceneNow(1);
+    Frame();
+}
+
+bool ShellWorld::TapButton(const std::string& name) {
+    Vector2 p;
+    if (!kit::FindButtonCentre(name, p)) return false;
+    world_->Tap(p);
+    world_->FinishGestures();
+    return true;
+}
+
+Vector2 ShellWorld::ScreenOf(Vector3 w) {
+    Camera* c = Camera::main();
+    if (!c) return {w.x, w.y};
+    Vector3 s = c->WorldToScreenPoint(w);
+    return {s.x, s.y};
+}
+
+std::string ShellWorld::panel() const { return UIManager::instance ? UIManager::instance->panelShown() : "none"; }
+std::string ShellWorld::timerText() const {
+    return UIManager::instance && UIManager::instance->TimerTxt ? UIManager::instance->TimerTxt->text() : "";
+}
+
+}  // namespace engine::testing

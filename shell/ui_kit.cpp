@@ -1,0 +1,103 @@
+// Widget builders shared by the shell and the games' templates.
+#include "shell/ui_kit.h"
+
+using namespace engine;
+
+namespace kit {
+
+Canvas* MakeCanvas(const std::string& name, int sortingOrder, Transform* parent) {
+    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
+    auto* c = go->AddComponent<Canvas>();
+    c->set_renderMode(RenderMode::ScreenSpaceOverlay);
+    c->set_sortingOrder(sortingOrder);
+    go->AddComponent<CanvasScaler>();
+    return c;
+}
+
+RectTransform* MakeRect(const std::string& name, Transform* parent, const Box& b) {
+    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
+    auto* rt = static_cast<RectTransform*>(go->transform());
+    rt->set_anchorMin(b.anchor.min);
+    rt->set_anchorMax(b.anchor.max);
+    rt->set_pivot(b.pivot);
+    rt->set_sizeDelta(b.size);
+    rt->set_anchoredPosition(b.pos);
+    return rt;
+}
+
+Image* MakeImage(const std::string& name, Transform* parent, const Box& box, const std::string& sprite, Color color) {
+    RectTransform* rt = MakeRect(name, parent, box);
+    auto* img = rt->gameObject()->AddComponent<Image>();
+    if (!sprite.empty()) img->set_sprite(Sprites::Get(sprite));
+    img->set_color(color);
+    if (sprite == "panel") img->set_type(Image::Type::Sliced);
+    return img;
+}
+
+Image* MakePanel(const std::string& name, Transform* parent, Color dim) {
+    Box full;
+    full.anchor = Anchor::Stretch();
+    full.size = {0, 0};
+    return MakeImage(name, parent, full, "", dim);
+}
+
+Text* MakeText(const std::string& name, Transform* parent, const Box& box, const std::string& s, float fontSize,
+               Color color, bool bold) {
+    RectTransform* rt = MakeRect(name, parent, box);
+    auto* t = rt->gameObject()->AddComponent<Text>();
+    t->set_text(s);
+    t->set_fontSize(fontSize);
+    t->set_color(color);
+    t->set_bold(bold);
+    t->set_alignment(TextAnchor::MiddleCenter);
+    t->set_raycastTarget(false);
+    return t;
+}
+
+Button* MakeButton(const std::string& name, Transform* parent, const Box& box, const std::string& label,
+                   std::function<void()> onClick, Color color, float fontSize) {
+    Image* face = MakeImage(name, parent, box, "panel", color);
+    auto* b = face->gameObject()->AddComponent<Button>();
+    b->set_targetGraphic(face);
+    if (onClick) b->onClick.AddListener(std::move(onClick));
+    if (!label.empty()) {
+        Box inner;
+        inner.anchor = Anchor::Stretch();
+        inner.size = {-20, -10};
+        MakeText("Label", face->transform(), inner, label, fontSize, Color::white(), true);
+    }
+    return b;
+}
+
+Button* MakeSpriteButton(const std::string& name, Transform* parent, const Box& box, const std::string& sprite,
+                         std::function<void()> onClick) {
+    Image* face = MakeImage(name, parent, box, sprite, Color::white());
+    face->set_preserveAspect(true);
+    auto* b = face->gameObject()->AddComponent<Button>();
+    b->set_targetGraphic(face);
+    if (onClick) b->onClick.AddListener(std::move(onClick));
+    return b;
+}
+
+Image* MakeCard(const std::string& name, Transform* parent, const Box& box, Color color) {
+    return MakeImage(name, parent, box, "panel", color);
+}
+
+bool FindButtonCentre(const std::string& name, Vector2& out) {
+    for (Button* b : FindObjectsOfType<Button>()) {
+        if (b->gameObject()->name() != name || !b->isActiveAndEnabled() || !b->IsInteractable()) continue;
+        auto* rt = dynamic_cast<RectTransform*>(b->transform());
+        if (!rt) continue;
+        Vector3 c[4];
+        rt->GetWorldCorners(c);
+        Vector3 mid = (c[0] + c[2]) * 0.5f;
+        Canvas* canvas = b->GetComponentInParent<Canvas>();
+        const Camera* cam = nullptr;
+        if (canvas && canvas->renderMode() != RenderMode::ScreenSpaceOverlay) cam = canvas->worldCamera();
+        out = RectTransformUtility::WorldToScreenPoint(cam, mid);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace kit
