@@ -11,6 +11,7 @@
 #include "services/firebase_manager.h"
 #include "services/rewarded_video_ad_caller.h"
 #include "shell/joystick.h"
+#include "shell/kept_services.h"
 #include "shell/levels_manager.h"
 #include "shell/my_vibrator.h"
 #include "shell/register.h"
@@ -57,40 +58,6 @@ ParticleSystem* MakeFireworks(const std::string& name, Vector3 at, Color c) {
     ps->shape.shapeType = ParticleSystemShapeType::Sphere;
     ps->shape.radius = 0.2f;
     return ps;
-}
-
-// The kept service objects, made on the first load only; later loads find them alive.
-void BuildServices() {
-    if (AdsManager::instance) return;
-    GameObject* root = GameObject::Create("Services");
-    root->AddComponent<AdsManager>();
-    root->AddComponent<AdCaller>();
-    root->AddComponent<AMAnalytics>();
-    root->AddComponent<Analytics>();
-    root->AddComponent<FirebaseManager>();
-    // The pacing's countdown panel lives on the kept object, above every scene canvas.
-    Canvas* c = kit::MakeCanvas("AdCanvas", 100, root->transform());
-    Image* panel = kit::MakePanel("AdCountdownPanel", c->transform(), {0, 0, 0, 0.55f});
-    kit::MakeCard("Card", panel->transform(), At(0, 0, 640, 420), kCard);
-    kit::MakeText("Title", panel->transform(), At(0, 90, 600, 90), "Ad in", 64, kInk);
-    Text* count = kit::MakeText("Count", panel->transform(), At(0, -40, 600, 180), "3", 150, kBlue);
-    panel->gameObject()->SetActive(false);
-    auto* script = root->AddComponent<AdCallerScript>();
-    script->adPanel = panel->gameObject();
-    Ref<Text> countRef = count;
-    script->uiText = [countRef](const std::string& s) {
-        if (countRef) countRef->set_text(s);
-    };
-    DontDestroyOnLoad(root);
-    RewardedVideoAdCaller::SkipLevelFunc = [] {
-        if (LevelsManager::instance) LevelsManager::instance->SkipLevelFunc();
-    };
-    RewardedVideoAdCaller::addClickListener = [](GameObject* go, std::function<void()> fn) {
-        auto* b = go->GetComponent<Button>();
-        if (!b) return false;
-        b->onClick.AddListener(std::move(fn));
-        return true;
-    };
 }
 
 // One result panel: dim backdrop, a card, a heading, an emoji and the three buttons.
@@ -161,7 +128,7 @@ SelectionButton* MakeTile(Transform* parent, const SelLevelData& row) {
 }
 
 void BuildGameScene() {
-    BuildServices();
+    BuildKeptServices();
     auto& table = MenuTable();
     if (table.empty()) table = BuildMenuTable();
 

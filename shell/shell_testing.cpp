@@ -2,6 +2,7 @@
 #include "shell/shell_testing.h"
 
 #include "platform/render/camera.h"
+#include "platform/store/prefs.h"
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/sdk.h"
 #include "services/ad_caller.h"
@@ -29,6 +30,9 @@ ShellWorld::ShellWorld(std::vector<void (*)(Registry&)> layers, World::Options o
     sdk::ResetAll();
     sdk::AnalyticsLog::Clear();
     world_ = std::make_unique<World>(o);
+    // A returning player: the rate-us and age questions were answered, so they don't stop the clock.
+    Prefs::SetInt("RateUs", 1);
+    Prefs::SetInt("AgePanel", 1);
     shell::register_templates(ctx().registry());
     for (auto fn : layers) fn(ctx().registry());
     MenuTable() = BuildMenuTable();

@@ -10,6 +10,7 @@
 #include "platform/tween/tweens.h"
 #include "shell/widgets.h"
 #include "services/ad_caller.h"
+#include "services/ads_manager.h"
 #include "services/am_analytics.h"
 #include "services/events_manager.h"
 #include "services/rate_us_panel.h"
@@ -56,6 +57,7 @@ void UIManager::Awake() {
 }
 
 void UIManager::Start() {
+    if (AdsManager::instance) AdsManager::instance->ShowBanner();
     ArrangedLvlAccordingToFireBase();
     if (GameManager::IsNextLvl) {
         Invoke("_EnableNextBtn", 2.5f);
@@ -219,7 +221,8 @@ void UIManager::ArrangedLvlAccordingToFireBase() {
     size_t n = std::min(_nextLvlSp.size(), table.size());
     if (arrangedNextLvlSp.size() < _nextLvlSp.size()) arrangedNextLvlSp.resize(_nextLvlSp.size());
     for (size_t j = 0; j < n; ++j) {
-        _nextLvlSp[j] = Sprites::Get(table[j].sprNextLevel.empty() ? table[j].sprLevel : table[j].sprNextLevel);
+        const std::string& pic = table[j].sprNextLevel.empty() ? table[j].sprLevel : table[j].sprNextLevel;
+        _nextLvlSp[j] = pic.empty() ? nullptr : Sprites::Get(pic);
         int s = table[j].selIndex;
         arrangedNextLvlSp[j] = (s >= 0 && s < (int)_nextLvlSp.size()) ? _nextLvlSp[s] : nullptr;
     }
