@@ -20,6 +20,9 @@
 #include "platform/render/render_system.h"
 #include "platform/sdk/firebase.h"
 #include "platform/sdk/sdk.h"
+#include "platform/sdk/ump.h"
+#include "services/services_settings.h"
+#include <nlohmann/json.hpp>
 #include "platform/store/prefs.h"
 #include "shell/levels_manager.h"
 #include "shell/register.h"
@@ -44,28 +47,30 @@ bool ReadScript(const std::string& file, std::vector<ScriptCommand>& out, std::s
     return true;
 }
 
-// Starts an entry directly: menu entries through the replay path, other templates placed by name.
+// Starts an entry directly, as a replay of it: a template outside the menu joins the table at its end.
 bool StartEntry(Context& ctx, const std::string& name, std::string& err) {
     if (!ctx.registry().Find("gameLevels/" + name)) {
         err = "no template named " + name + " (see --list)";
         return false;
     }
-    auto table = BuildMenuTable();
-    auto& gm = GameManager::Instance();
-    for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].nameLevel == name) {
-            gm.gameIndex = (int)i;
-            gm.CurrentLevelNumber = table[i].selIndex;
-            gm.isReplayLevel = true;
-            ctx.LoadSceneNow(1);
-            return true;
-        }
-    ctx.LoadSceneNow(1);
-    if (LevelsManager::instance) {
-        if (LevelsManager::instance->SelectionScreen) LevelsManager::instance->SelectionScreen->SetActive(false);
-        LevelsManager::instance->takeName = name;
-        LevelsManager::instance->LoadLevels(name);
+    auto& table = MenuTable();
+    if (table.empty()) table = BuildMenuTable();
+    int pos = -1;
+    for (size_t i = 0; i < table.size() && pos < 0; ++i)
+        if (table[i].nameLevel == name) pos = (int)i;
+    if (pos < 0) {
+        SelLevelData row;
+        row.nameLevel = name;
+        row.title = name;
+        row.selIndex = (int)table.size();
+        table.push_back(row);
+        pos = (int)table.size() - 1;
     }
+    auto& gm = GameManager::Instance();
+    gm.gameIndex = pos;
+    gm.CurrentLevelNumber = table[pos].selIndex;
+    gm.isReplayLevel = true;
+    ctx.LoadSceneNow(1);
     return true;
 }
 
@@ -91,6 +96,56 @@ KeyCode KeyFromWindow(int k) {
         case WindowKey::RightControl: return KeyCode::RightControl;
         default: return KeyCode::None;
     }
+}
+
+// The consent strings live in the platform's own preferences file, apart from the game's settings.
+class PrefsConsentStorage : public sdk::ConsentStorage {
+public:
+    explicit PrefsConsentStorage(const std::string& dir) : store_(dir, "platform_prefs.db") {}
+    std::string GetString(const std::string& k, const std::string& d) override { return store_.GetString(k, d); }
+    void SetString(const std::string& k, const std::string& v) override {
+        store_.SetString(k, v);
+        store_.Save();
+    }
+    int GetInt(const std::string& k, int d) override { return store_.GetInt(k, d); }
+    void SetInt(const std::string& k, int v) override {
+        store_.SetInt(k, v);
+        store_.Save();
+    }
+    void Delete(const std::string& k) override {
+        store_.DeleteKey(k);
+        store_.Save();
+    }
+
+private:
+    PrefsStore store_;
+};
+
+// The game's configuration (store and privacy pages, ad units): game_config.json in the data directory.
+void LoadGameConfig(const std::string& dir) {
+    std::ifstream f(dir + "/game_config.json");
+    if (!f) return;
+    nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
+    if (!j.is_object()) {
+        Debug::LogError("game_config.json is not a JSON object; using the built-in settings");
+        return;
+    }
+    auto& s = ServicesSettings::current();
+    auto str = [&](const char* key, std::string& out) {
+        if (j.contains(key) && j[key].is_string()) out = j[key].get<std::string>();
+    };
+    str("storePageUrl", s.storePageUrl);
+    str("privacyPolicyUrl", s.privacyPolicyUrl);
+    str("maxSdkKey", s.maxSdkKey);
+    str("maxInterstitialUnit", s.maxInterstitialUnit);
+    str("maxRewardedUnit", s.maxRewardedUnit);
+    str("maxBannerUnit", s.maxBannerUnit);
+    str("maxMrecUnit", s.maxMrecUnit);
+    str("admobBannerUnit", s.admobBannerUnit);
+    str("admobInterstitialUnit", s.admobInterstitialUnit);
+    str("admobRewardedUnit", s.admobRewardedUnit);
+    str("admobAppOpenUnit", s.admobAppOpenUnit);
+    str("admobMrecUnit", s.admobMrecUnit);
 }
 
 bool NeedsShots(const AppOptions& o, const std::vector<ScriptCommand>& s) {
@@ -133,6 +188,14 @@ int main(int argc, char** argv) {
     if (opt.offline) Device::SetOnline(false);
     if (opt.simulateLowMemory) Device::SimulateLowMemoryAfter(5);
     for (auto& [k, v] : opt.remote) sdk::RemoteConfig::SetOverride(k, v);
+    LoadGameConfig(dataDir);
+    {
+        std::vector<std::string> allowed;
+        for (auto* u : {&ServicesSettings::current().storePageUrl, &ServicesSettings::current().privacyPolicyUrl})
+            if (!u->empty()) allowed.push_back(*u);
+        Urls::Allow(allowed);
+    }
+    sdk::Ump::SetStorage(std::make_shared<PrefsConsentStorage>(dataDir));
 
     InputSystem& input = ctx.GetSystem<InputSystem>();
     ctx.GetSystem<ColliderPointerSystem>();

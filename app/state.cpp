@@ -38,6 +38,8 @@ std::string StateJson(Context& ctx, int errors) {
     else j["best"] = nullptr;
     j["time"] = Time::timeAsDouble();
     j["errors"] = errors;
+    j["slot"] = gm.CurrentLevelNumber;
+    j["position"] = gm.gameIndex;
     return j.dump();
 }
 

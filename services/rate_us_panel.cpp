@@ -65,9 +65,11 @@ void RateUsPanel::CheckRateusPanel() { StartCoroutine(WaitAndShow()); }
 Routine RateUsPanel::WaitAndShow() {
     co_await Wait(0.25f);  // game time: a stopped clock holds it back
     if (Prefs::GetInt(kRateUsKey, 0) != 0) co_return;
+    // Asked twice in one win: the panel already up has the clock the game had.
+    bool alreadyUp = rateusPanel && rateusPanel->activeSelf();
     if (rateusPanel) rateusPanel->SetActive(true);
     else Debug::Log("RateUsPanel: no rate-us panel set");
-    foundTimeScale_ = Time::timeScale();
+    if (!alreadyUp) foundTimeScale_ = Time::timeScale();
     Time::set_timeScale(0);
     GameManager::Instance().isUIPanelOn = true;
     AudioListener::volume = 0;

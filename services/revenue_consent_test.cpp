@@ -325,3 +325,15 @@ TEST_F(ServicesTest, NoInternetPanelAfterTwoOfflineChecks) {
     EXPECT_FALSE(watch->wifipanel->activeSelf());
     EXPECT_EQ(Time::timeScale(), 1);
 }
+
+TEST_F(RateUsTest, AskedTwiceInOneWinStillRestoresTheRunningClock) {
+    auto* canvas = CreateCanvas({});
+    auto* rate = MakeService<RateUsPanel>("RateUs");
+    rate->BuildPanel(canvas->transform());
+    rate->CheckRateusPanel();
+    rate->CheckRateusPanel();  // the first win that also finds the pacing run out asks again
+    world->Step(0.3f);
+    ASSERT_TRUE(rate->rateusPanel->activeSelf());
+    rate->nothanksButton->GetComponent<Button>()->Press();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+}

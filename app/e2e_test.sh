@@ -1,0 +1,27 @@
+#!/bin/sh
+# Drives the program through a script and checks what its state lines say.
+set -e
+BIN="$1"
+DATA=$(mktemp -d)
+trap 'rm -rf "$DATA"' EXIT
+OUT=$("$BIN" --headless --game ShellProbe --data-dir "$DATA" --script "$2" 2>/dev/null)
+echo "$OUT"
+line() { echo "$OUT" | grep '"scene"' | sed -n "${1}p"; }
+expect() { echo "$2" | grep -q "$3" || { echo "state line $1: expected $3"; exit 1; }; }
+expect 1 "$(line 1)" '"panel":"none"'
+expect 1 "$(line 1)" '"entry":"ShellProbe"'
+expect 2 "$(line 2)" '"panel":"win"'
+expect 2 "$(line 2)" '"IsLevelCompleted":true'
+expect 3 "$(line 3)" '"panel":"none"'
+expect 3 "$(line 3)" '"IsLevelCompleted":false'
+expect 4 "$(line 4)" '"panel":"fail"'
+expect 5 "$(line 5)" '"menu":true'
+expect 5 "$(line 5)" '"errors":0'
+echo "$OUT" | grep -q '"RateUs":1' || { echo "prefs: expected RateUs 1"; exit 1; }
+echo "$OUT" | grep -q '"OntimeAd":1' || { echo "prefs: expected OntimeAd 1"; exit 1; }
+# A bad script line is an error exit.
+printf 'wait 1\nbutton NoSuchButton\n' > "$DATA/bad.script"
+if "$BIN" --headless --game ShellProbe --data-dir "$DATA" --script "$DATA/bad.script" >/dev/null 2>&1; then
+  echo "a missing button should fail the run"; exit 1
+fi
+echo ok
