@@ -16,6 +16,7 @@
 #include "shell/my_vibrator.h"
 #include "shell/register.h"
 #include "shell/selection_menu.h"
+#include "shell/settings.h"
 #include "shell/ui_kit.h"
 #include "shell/ui_manager.h"
 
@@ -270,6 +271,12 @@ void BuildGameScene() {
     fill->set_fillMethod(Image::FillMethod::Horizontal);
     fill->set_fillAmount(0);
     loading->gameObject()->SetActive(false);
+
+    // Settings: a gear on the menu and on the HUD open the same panel, above the HUD and the results.
+    BuildSettingsPanel({.canvas = canvas1->transform(),
+                        .click = click,
+                        .gears = {{.parent = menu->transform(), .name = "Settings", .pos = {-90, -90}},
+                                  {.parent = hud->transform(), .name = "HudSettings", .pos = {240, -90}, .anchor = {0, 1}}}});
 
     GameObject* lmGo = GameObject::Create("LevelsManager");
     auto* lm = lmGo->AddComponent<LevelsManager>();

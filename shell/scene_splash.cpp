@@ -1,6 +1,7 @@
 // Scene 0 ("Splash"): the loading bar, and the panel for phones the game can't run on.
 #include "platform/render/camera.h"
 #include "shell/widgets.h"
+#include "shell/kept_services.h"
 #include "shell/register.h"
 #include "shell/splash.h"
 #include "shell/ui_kit.h"
@@ -11,6 +12,14 @@ using kit::Box;
 
 namespace {
 void BuildSplashScene() {
+    // The services live from the first scene on: the splash starts the pacing when its bar is full.
+    BuildKeptServices();
+    // One low-memory handler for the whole run, so its cooldown spans scene loads.
+    if (!FindObjectOfType<LowMemoryHandler>(true)) {
+        GameObject* lowMemory = GameObject::Create("LowMemoryHandler");
+        lowMemory->AddComponent<LowMemoryHandler>();
+        DontDestroyOnLoad(lowMemory);
+    }
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->set_tag("MainCamera");
     camGo->transform()->set_position({0, 0, -10});

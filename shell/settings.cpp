@@ -216,7 +216,7 @@ SettingScript* BuildSettingsPanel(const SettingsDef& def) {
     slider->set_handleRect(static_cast<RectTransform*>(handle->transform()));
     slider->set_minValue(100);
     slider->set_maxValue(4000);
-    slider->set_wholeNumbers(true);
+    slider->set_wholeNumbers(false);  // the handler drops the fraction
     slider->SetValueWithoutNotify(800);
     slider->onValueChanged.AddListener([self](float) {
         if (self) self->SetTheNoiseValue();
