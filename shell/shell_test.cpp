@@ -8,6 +8,7 @@
 #include "services/ad_caller.h"
 #include "services/events_manager.h"
 #include "services/firebase_manager.h"
+#include "shell/camera_change.h"
 #include "shell/fail_timer.h"
 #include "shell/helpers.h"
 #include "shell/levels_manager.h"
@@ -295,4 +296,37 @@ TEST_F(ShellTest, VibrationFollowsTheSwitch) {
     w.Step(0.2f);
     ASSERT_EQ(Haptics::played().size(), 1u);
     EXPECT_EQ(Haptics::Count(HapticTypes::Warning), 1);
+}
+
+TEST_F(ShellTest, CameraToggleFollowsTheCounterAndThePermission) {
+    w.Start("ShellProbe");
+    Device::Override({.systemMemorySize = 2048});  // a small phone keeps the toggle busy for 3 s
+    struct Case {
+        int count;
+        bool granted;
+        bool flips;
+    };
+    for (Case c : {Case{0, false, true}, Case{1, false, true}, Case{2, true, true}, Case{2, false, false}}) {
+        SCOPED_TRACE(c.count);
+        Prefs::SetInt("CameraPermission", c.count);
+        Permissions::Set(Permissions::Camera, c.granted);
+        GameObject* owner = GameObject::Create("Owner");
+        auto* host = owner->AddComponent<Behaviour>();
+        CameraToggle t;
+        t.picture = GameObject::Create("Picture");
+        t.picture->SetActive(false);
+        t.backdrops = {GameObject::Create("Backdrop")};
+        t.Toggle(host);
+        EXPECT_EQ(t.showing(), c.flips);
+        EXPECT_EQ(t.backdrops[0]->activeSelf(), !c.flips);
+        EXPECT_EQ(ui()._precaution->activeSelf(), !c.flips);
+        if (!c.flips) ui().CameraPanel();  // close it again
+        t.Toggle(host);                     // busy: the lock holds until the check ends
+        EXPECT_EQ(t.showing(), c.flips);
+        w.Step(3.1f);
+        EXPECT_FALSE(t.isEnable);
+        Destroy(owner);
+        w.Frame();
+    }
+    Device::Override({.systemMemorySize = 4096});
 }
