@@ -1,0 +1,156 @@
+// The full-screen test ad panel and its presenter.
+#include <cmath>
+#include <cstdio>
+
+#include "platform/sdk/panels/panel_parts.h"
+#include "platform/sdk/panels/screen_panels.h"
+
+using namespace engine;
+
+namespace sdk::panels {
+
+namespace {
+// Frame times add up in floats; a countdown this close to its end counts as run out.
+constexpr double kSlack = 1e-4;
+
+const char* KindLabel(AdKind k) {
+    switch (k) {
+        case AdKind::Interstitial: return "Interstitial";
+        case AdKind::Rewarded: return "Rewarded";
+        case AdKind::AppOpen: return "App open";
+    }
+    return "?";
+}
+double Now() { return Context::get().time().unscaledTime; }
+}  // namespace
+
+// Lives on the panel's root: counts down in real time and reports the close once.
+class TestAdPanel : public Behaviour {
+public:
+    std::shared_ptr<ScreenAdPresenter> owner;
+    std::function<void(bool)> onClosed;
+    float seconds = 0;
+    double shownAt = 0;
+    float foundTimeScale = 1;
+    Ref<Text> countdown;
+    bool closed = false;
+
+    float left() const { return closed ? 0.f : (float)std::max(0.0, seconds - (Now() - shownAt)); }
+    void Refresh() {
+        if (!countdown) return;
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%d", (int)std::ceil(std::max(0.0, left() - kSlack)));
+        countdown->set_text(buf);
+    }
+    void Update() override { Refresh(); }
+    void Close() {
+        if (closed) return;
+        bool completed = seconds - (Now() - shownAt) <= kSlack;
+        Finish(completed);
+        Destroy(gameObject());
+    }
+    void OnDestroy() override {
+        if (!closed) Finish(false);  // taken down without the close button: no reward
+    }
+
+private:
+    void Finish(bool completed) {
+        closed = true;
+        Time::set_timeScale(foundTimeScale);
+        auto keep = owner;  // the callback may install another presenter
+        keep->Closed(std::move(onClosed), completed);
+    }
+};
+
+ScreenAdPresenter::ScreenAdPresenter() : main_(std::this_thread::get_id()) {}
+
+void ScreenAdPresenter::Show(AdKind kind, float seconds, std::function<void(bool)> onClosed) {
+    bool refused = false, now = false;
+    {
+        std::lock_guard<std::mutex> g(mu_);
+        if (busy_) {
+            refused = true;
+        } else {
+            busy_ = true;
+            now = std::this_thread::get_id() == main_ && Context::current();
+            if (!now) pending_ = Request{kind, seconds, std::move(onClosed)};
+        }
+    }
+    if (refused) {
+        if (onClosed) onClosed(false);  // one full-screen ad at a time
+        return;
+    }
+    if (now) Build(Request{kind, seconds, std::move(onClosed)});
+}
+
+bool ScreenAdPresenter::showing() const {
+    std::lock_guard<std::mutex> g(mu_);
+    return busy_;
+}
+
+void ScreenAdPresenter::Poll() {
+    std::optional<Request> r;
+    {
+        std::lock_guard<std::mutex> g(mu_);
+        r.swap(pending_);
+    }
+    if (r) Build(std::move(*r));
+}
+
+bool ScreenAdPresenter::Close() {
+    TestAdPanel* p = panel_.get();
+    if (!p || p->closed) return false;
+    p->Close();
+    return true;
+}
+
+float ScreenAdPresenter::remaining() const {
+    TestAdPanel* p = panel_.get();
+    return p ? p->left() : 0.f;
+}
+
+void ScreenAdPresenter::Build(Request r) {
+    if (!Context::current()) {
+        Debug::LogError("Test ad: no engine context to show it in; closed");
+        Closed(std::move(r.onClosed), false);
+        return;
+    }
+    GameObject* root = parts::MakeRoot("SdkTestAd");
+    parts::MakeImage("Backdrop", root->transform(), parts::Full(), Color::Hex(0x1C1F2A));  // blocks taps behind
+    Transform* t = root->transform();
+    parts::MakeText("Title", t, {.sizeDelta = {900, 160}, .anchoredPosition = {0, 360}}, "Test ad", 110,
+                    Color::white(), true);
+    parts::MakeText("Kind", t, {.sizeDelta = {900, 100}, .anchoredPosition = {0, 220}}, KindLabel(r.kind), 64,
+                    Color::Hex(0xB8C0D0));
+    Text* count = parts::MakeText("Countdown", t, {.sizeDelta = {500, 260}, .anchoredPosition = {0, -80}}, "", 180,
+                                  Color::white(), true);
+
+    auto* panel = root->AddComponent<TestAdPanel>();
+    panel->owner = shared_from_this();
+    panel->onClosed = std::move(r.onClosed);
+    panel->seconds = std::max(0.f, r.seconds);
+    panel->shownAt = Now();
+    panel->foundTimeScale = Time::timeScale();
+    panel->countdown = count;
+    Ref<TestAdPanel> self = panel;
+    parts::MakeButton("AdClose", t,
+                      {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .sizeDelta = {140, 140},
+                       .anchoredPosition = {-40, -60}},
+                      "\u2715", Color::Hex(0x000000, 0.55f), [self] {
+                          if (self) self->Close();
+                      });
+    panel->Refresh();
+    panel_ = panel;
+    Time::set_timeScale(0);  // the game holds still behind the ad
+}
+
+void ScreenAdPresenter::Closed(std::function<void(bool)> cb, bool completed) {
+    {
+        std::lock_guard<std::mutex> g(mu_);
+        busy_ = false;
+    }
+    panel_.reset();
+    if (cb) cb(completed);
+}
+
+}  // namespace sdk::panels
