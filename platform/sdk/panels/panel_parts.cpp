@@ -7,14 +7,6 @@ using namespace engine;
 
 namespace sdk::panels::parts {
 
-namespace {
-SpritePtr Rounded() {
-    static SpritePtr s = Sprites::Make(SpriteDef{
-        .name = "sdk_panel_rounded", .shape = SpriteShape::RoundedRect, .size = {2, 1}, .radius = 0.25f});
-    return s;
-}
-}  // namespace
-
 RectTransform::Layout Full() { return {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}}; }
 
 GameObject* MakeRoot(const std::string& name) {
@@ -26,7 +18,11 @@ GameObject* MakeRoot(const std::string& name) {
 Image* MakeImage(const std::string& name, Transform* parent, const RectTransform::Layout& at, Color color,
                  bool rounded) {
     auto* img = CreateWidget(name, parent, at)->AddComponent<Image>();
-    if (rounded) img->set_sprite(Rounded());
+    if (rounded) {
+        img->set_sprite(Sprites::Get("panel"));
+        img->set_type(Image::Type::Sliced);  // keeps the corners round at any size
+        img->set_pixelsPerUnitMultiplier(0.5f);
+    }
     img->set_color(color);
     return img;
 }
