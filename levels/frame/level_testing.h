@@ -1,0 +1,45 @@
+// Test support for the trick levels: a shell world with the levels registered, screen points of objects,
+// and the shell's result calls as the analytics saw them.
+#pragma once
+#include <string>
+
+#include "levels/register.h"
+#include "platform/sdk/analytics.h"
+#include "services/events_manager.h"
+#include "shell/shell_testing.h"
+#include "shell/state/game_manager.h"
+
+namespace levels::testing {
+
+struct LevelWorld {
+    engine::testing::ShellWorld w{{&levels::register_templates}};
+
+    // Loads scene 1 with the template placed and runs its first frame.
+    explicit LevelWorld(const std::string& name) { w.Start(name); }
+
+    static engine::Vector2 Screen(engine::GameObject* go) { return engine::testing::ShellWorld::ScreenOf(go->transform()->position()); }
+    static engine::Vector2 Screen(engine::Transform* t) { return engine::testing::ShellWorld::ScreenOf(t->position()); }
+    void Tap(engine::GameObject* go) { w.Tap(Screen(go)); }
+    void DragOnto(engine::GameObject* piece, engine::GameObject* target, float seconds = 0.35f) {
+        w.Drag(Screen(piece), Screen(target), seconds);
+    }
+
+    // Result calls that reached the shell's panels: the progression events the win and fail calls send.
+    static int Wins() { return Count("Complete:"); }
+    static int Fails() { return Count("Fail:"); }
+    static int Count(const std::string& prefix) {
+        int n = 0;
+        for (const auto& c : sdk::AnalyticsLog::Of("gameanalytics"))
+            if (c.call == "progression" && c.name.rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
+    // The last result any call recorded (every result call records it before it tests the flags).
+    static status LastStatus() { return EventsManager::_status; }
+
+    // Lets the panels open and any late calls land.
+    void Settle(float seconds = 3) { w.Step(seconds); }
+    // Runs the countdown out and the fail panel in.
+    void RunOutClock() { w.Step(32); }
+};
+
+}  // namespace levels::testing

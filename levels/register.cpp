@@ -1,0 +1,12 @@
+// The explicit list of trick-level templates.
+#include "levels/register.h"
+
+#include "levels/templates.h"
+
+namespace levels {
+
+void register_templates(engine::Registry& r) {
+    RegisterSeedLevels(r);
+}
+
+}  // namespace levels

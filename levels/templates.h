@@ -1,0 +1,7 @@
+// Each level folder's registration call, gathered by register_templates.
+#pragma once
+#include "platform/core/context.h"
+
+namespace levels {
+void RegisterSeedLevels(engine::Registry& r);
+}  // namespace levels
