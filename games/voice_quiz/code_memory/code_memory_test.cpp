@@ -7,7 +7,9 @@
 #include <set>
 
 #include "platform/audio/audio.h"
+#include "platform/device/device.h"
 #include "platform/render/animator.h"
+#include "platform/render/camera.h"
 #include "platform/store/prefs.h"
 #include "services/events_manager.h"
 #include "shell/shell_testing.h"
@@ -197,8 +199,14 @@ TEST_F(PasswordTest, PasswordIsShownThenCoveredThenTyped) {
         EXPECT_EQ(Slots(), "");
         ASSERT_TRUE(w->RunUntil([&] { return game->EnterTheNumber; }, 2));
         auto* hand = static_cast<RectTransform*>(game->hand_anim->transform());
-        EXPECT_NEAR(hand->anchoredPosition().y, game->random_txt->transform()->parent()->localPosition().y, 1)
-            << "the hand covers the password";
+        for (auto* covered : {game->random_txt->rectTransform(), game->counter_txt->rectTransform()}) {
+            Vector3 c[4];
+            covered->GetWorldCorners(c);
+            for (Vector3 corner : {c[0], c[2]})
+                EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(
+                    hand, RectTransformUtility::WorldToScreenPoint(Camera::main(), corner)))
+                    << "the hand's sheet covers " << covered->gameObject()->name();
+        }
 
         std::string typed = pw;
         if (!c.typeItRight) typed.back() = '9';
@@ -227,4 +235,27 @@ TEST_F(PasswordTest, PasswordsNeverHoldANineAcrossSeeds) {
         EXPECT_EQ(game->generated_password.find('9'), std::string::npos) << game->generated_password;
     }
     EXPECT_GT(seen.size(), 5u);
+}
+
+TEST_F(LockerTest, CameraButtonCoolsDownOnSmallPhones) {
+    struct Case {
+        int memoryMB;
+        bool secondTapSwapsBack;
+    };
+    for (Case c : {Case{4096, true}, Case{2048, false}}) {
+        Open("Locker");
+        locker = LockerGameController::instance.get();
+        Device::Override({.systemMemorySize = c.memoryMB});
+        ASSERT_TRUE(w->TapButton("CameraBtn"));
+        EXPECT_TRUE(locker->cam_face->activeSelf());
+        EXPECT_FALSE(locker->_bg->activeSelf());
+        ASSERT_TRUE(w->TapButton("CameraBtn"));
+        EXPECT_EQ(locker->cam_face->activeSelf(), !c.secondTapSwapsBack) << c.memoryMB;
+        EXPECT_EQ(locker->_bg->activeSelf(), c.secondTapSwapsBack);
+        if (c.secondTapSwapsBack) continue;
+        w->Step(3);
+        ASSERT_TRUE(w->TapButton("CameraBtn"));
+        EXPECT_FALSE(locker->cam_face->activeSelf()) << "after the 3 s cool-down";
+        EXPECT_TRUE(locker->_bg->activeSelf());
+    }
 }

@@ -7,6 +7,7 @@
 #include "games/voice_quiz/code_memory/register.h"
 #include "platform/audio/audio.h"
 #include "platform/render/animator.h"
+#include "shell/common/camera_background.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -29,6 +30,8 @@ Image* FullScreen(const std::string& name, Transform* parent, Color c) {
 Canvas* GameCanvas(const std::string& name, Transform* parent) {
     Canvas* c = kit::MakeCanvas(name, 5, parent);
     c->set_renderMode(RenderMode::ScreenSpaceCamera);
+    // Sized to the screen before anything is anchored in it, so edge-anchored widgets keep their places.
+    Canvas::ForceUpdateCanvases();
     return c;
 }
 
@@ -46,13 +49,17 @@ void Backdrops(Transform* ct, Color color, const std::vector<std::tuple<const ch
     face->SetActive(false);
     auto* picture = face->AddComponent<RawImage>();
     picture->set_raycastTarget(false);
-    picture->set_color(Color::Hex(0x101820));
+    auto* live = face->AddComponent<CameraSetting>();
+    live->m_RawImage = picture;
+    live->imageFitter = face->AddComponent<AspectRatioFitter>();
+    live->_env = {bg->gameObject()};
     faceOut = face;
 }
 
-GameObject* CameraButton(Transform* ct, std::function<void()> onClick) {
-    Image* back = kit::MakeImage("CameraBtn", ct, Box{.pos = {-110, -300}, .size = {160, 160}, .anchor = Anchor::TopRight()},
-                                 "circle", Color::white().WithAlpha(0.9f));
+// Round, in the free place right of the keypad's 0.
+GameObject* CameraButton(Transform* ct, float keypadTopY, std::function<void()> onClick) {
+    Image* back = kit::MakeImage("CameraBtn", ct, Box{.pos = {300, keypadTopY - 3 * 146}, .size = {140, 140}}, "circle",
+                                 Color::white().WithAlpha(0.9f));
     auto* b = back->gameObject()->AddComponent<Button>();
     b->set_targetGraphic(back);
     b->onClick.AddListener(std::move(onClick));
@@ -63,7 +70,7 @@ GameObject* CameraButton(Transform* ct, std::function<void()> onClick) {
 // Keys 1-9 in three rows and 0 below the middle, big enough for a thumb.
 GameObject* Keypad(Transform* ct, float topY, std::function<void(int)> press) {
     RectTransform* pad = kit::MakeRect("Keypad", ct, Box{.pos = {0, 0}, .size = {0, 0}, .anchor = Anchor::Stretch()});
-    const float w = 270, h = 128, gapX = 300, gapY = 146;
+    const float w = 270, h = 128, gapX = 300, gapY = 146;  // the camera button sits in the same grid
     for (int d = 0; d <= 9; ++d) {
         int row = d == 0 ? 3 : (d - 1) / 3;
         int col = d == 0 ? 1 : (d - 1) % 3;
@@ -154,7 +161,7 @@ GameObject* BuildLocker(Transform* parent) {
     Keypad(ct, -400, [lk](int d) {
         if (lk) lk->PressCount(d);
     });
-    CameraButton(ct, [lk] {
+    CameraButton(ct, -400, [lk] {
         if (lk) lk->CameraChange();
     });
 
@@ -186,7 +193,7 @@ AnimatorControllerPtr HandController() {
     auto cover = std::make_shared<AnimationClip>(AnimationClip{
         .name = "Cover",
         .length = 0.6f,
-        .tracks = {AnimationTrack::Position("", {{0, {0, -1250, 0}}, {0.6f, {0, 230, 0}}})},
+        .tracks = {AnimationTrack::Position("", {{0, {0, -1250, 0}}, {0.6f, {0, 345, 0}}})},
         .events = {{.time = 0.6f, .functionName = "DisableAnim"}},
     });
     auto success = std::make_shared<AnimationClip>(AnimationClip{
@@ -230,16 +237,20 @@ GameObject* BuildPasswordGuess(Transform* parent) {
     game->number_group = Keypad(ct, -330, [pg](int d) {
         if (pg) pg->EnteredNumber(std::to_string(d));
     });
-    game->cameraBtn = CameraButton(ct, [pg] {
+    game->cameraBtn = CameraButton(ct, -330, [pg] {
         if (pg) pg->CameraChange();
     });
 
-    // The hand waits below the screen; its animation covers the password, then gives a thumbs-up on success.
-    RectTransform* hand = kit::MakeRect("Hand", ct, Box{.pos = {0, -1250}, .size = {520, 520}});
-    Image* palm = kit::MakeImage("Palm", hand, Box{.size = {520, 520}});
+    // The hand waits below the screen; its animation slides a sheet over the password and the countdown, then
+    // gives a thumbs-up on success.
+    RectTransform* hand = kit::MakeRect("Hand", ct, Box{.pos = {0, -1250}, .size = {920, 540}});
+    Image* sheet = kit::MakeCard("Sheet", hand, Box{.size = {920, 540}}, Color::Hex(0x4527A0));
+    sheet->set_raycastTarget(false);
+    kit::MakeText("Hidden", sheet->transform(), Box{.pos = {0, -40}, .size = {880, 200}}, "? ? ? ?", 140, Color::white());
+    Image* palm = kit::MakeImage("Palm", hand, Box{.pos = {170, 60}, .size = {460, 460}});
     palm->set_sprite(Sprites::Get("emoji:✋"));
     palm->set_raycastTarget(false);
-    Image* thumb = kit::MakeImage("Thumb", hand, Box{.size = {520, 520}});
+    Image* thumb = kit::MakeImage("Thumb", hand, Box{.pos = {170, 60}, .size = {460, 460}});
     thumb->set_sprite(Sprites::Get("emoji:👍"));
     thumb->set_raycastTarget(false);
     thumb->gameObject()->SetActive(false);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
+#include <cstring>
 #include <set>
 
 #include "games/voice_quiz/math_quiz/math_rules.h"
@@ -14,10 +14,36 @@ namespace {
 const std::vector<CalculationGroup> kAll = {{CalculationType::PLUS}, {CalculationType::MINUS}, {CalculationType::MULTI},
                                             {CalculationType::DIVIDE}, {CalculationType::COMPARISON}};
 
-int SumOf(const std::string& side) {
-    auto plus = side.find('+');
-    if (plus == std::string::npos) return std::stoi(side);
-    return std::stoi(side.substr(0, plus)) + std::stoi(side.substr(plus + 1));
+// Reads digits from text at i; false when none are there.
+bool Number(const std::string& t, size_t& i, int& out) {
+    size_t j = i;
+    while (j < t.size() && t[j] >= '0' && t[j] <= '9') ++j;
+    if (j == i) return false;
+    out = std::stoi(t.substr(i, j - i));
+    i = j;
+    return true;
+}
+// Reads one of the symbols at i.
+bool Symbol(const std::string& t, size_t& i, std::initializer_list<const char*> symbols, std::string& out) {
+    for (const char* s : symbols)
+        if (t.compare(i, std::strlen(s), s) == 0) {
+            out = s;
+            i += std::strlen(s);
+            return true;
+        }
+    return false;
+}
+// A side of a comparison: a term, or two terms joined by "+".
+bool SideSum(const std::string& t, size_t& i, int& sum) {
+    int a = 0, b = 0;
+    if (!Number(t, i, a)) return false;
+    sum = a;
+    if (i < t.size() && t[i] == '+') {
+        ++i;
+        if (!Number(t, i, b)) return false;
+        sum += b;
+    }
+    return true;
 }
 
 // Reads the shown text on its own and says whether it holds; also returns the pieces for range checks.
@@ -28,25 +54,21 @@ struct Parsed {
 };
 Parsed Evaluate(const std::string& text) {
     Parsed p;
-    static const std::regex sum(R"(^(\d+)(\+|-|x|÷)(\d+)(=|≠)(\d+)$)");
-    static const std::regex cmp(R"(^(\d+(?:\+\d+)?)(>|<|=)(\d+(?:\+\d+)?)$)");
-    std::smatch m;
-    if (std::regex_match(text, m, sum)) {
+    size_t i = 0;
+    if (Number(text, i, p.a) && Symbol(text, i, {"+", "-", "x", "÷"}, p.op) && Number(text, i, p.b) &&
+        Symbol(text, i, {"=", "≠"}, p.rel) && Number(text, i, p.shown) && i == text.size()) {
         p.ok = true;
-        p.a = std::stoi(m[1]);
-        p.op = m[2];
-        p.b = std::stoi(m[3]);
-        p.rel = m[4];
-        p.shown = std::stoi(m[5]);
         int truth = p.op == "+" ? p.a + p.b : p.op == "-" ? p.a - p.b : p.op == "x" ? p.a * p.b : p.a / p.b;
         bool exact = p.op != "÷" || (p.b != 0 && p.a % p.b == 0);
         p.holds = exact && ((p.rel == "=") == (truth == p.shown));
-    } else if (std::regex_match(text, m, cmp)) {
+        return p;
+    }
+    i = 0;
+    p = {};
+    if (SideSum(text, i, p.left) && Symbol(text, i, {">", "<", "="}, p.rel) && SideSum(text, i, p.right) &&
+        i == text.size()) {
         p.ok = true;
         p.op = "cmp";
-        p.left = SumOf(m[1]);
-        p.rel = m[2];
-        p.right = SumOf(m[3]);
         p.holds = p.rel == ">" ? p.left > p.right : p.rel == "<" ? p.left < p.right : p.left == p.right;
     }
     return p;

@@ -3,6 +3,7 @@
 #include "games/voice_quiz/math_quiz/register.h"
 #include "platform/audio/audio.h"
 #include "platform/tween/tween.h"
+#include "shell/common/camera_background.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -45,13 +46,16 @@ void Pulse(Image* img, float low, float high) {
 }
 
 // The live camera picture the camera button swaps in for the backdrop; hidden until then.
-GameObject* LiveCameraPicture(Transform* parent) {
+GameObject* LiveCameraPicture(Transform* parent, GameObject* backdrop) {
     GameObject* face = CreateWidget("CameraFace", parent);
     static_cast<RectTransform*>(face->transform())->Stretch();
     face->SetActive(false);
     auto* picture = face->AddComponent<RawImage>();
     picture->set_raycastTarget(false);
-    picture->set_color(Color::Hex(0x101820));
+    auto* live = face->AddComponent<CameraSetting>();
+    live->m_RawImage = picture;
+    live->imageFitter = face->AddComponent<AspectRatioFitter>();
+    live->_env = {backdrop};
     return face;
 }
 
@@ -69,6 +73,8 @@ GameObject* BuildMathQuiz(Transform* parent) {
 
     Canvas* canvas = kit::MakeCanvas("QuizCanvas", 5, root->transform());
     canvas->set_renderMode(RenderMode::ScreenSpaceCamera);
+    // Sized to the screen before anything is anchored in it, so edge-anchored widgets keep their places.
+    Canvas::ForceUpdateCanvases();
     quiz->canvas = {canvas};
     Transform* ct = canvas->transform();
 
@@ -80,7 +86,7 @@ GameObject* BuildMathQuiz(Transform* parent) {
         deco->set_raycastTarget(false);
     }
     quiz->_bg = bg->gameObject();
-    quiz->cam_face = LiveCameraPicture(ct);
+    quiz->cam_face = LiveCameraPicture(ct, bg->gameObject());
 
     kit::MakeText("Title", ct, Box{.pos = {0, -290}, .size = {980, 130}, .anchor = Anchor::Top()}, "True or false?", 88,
                   Color::white());
@@ -106,7 +112,7 @@ GameObject* BuildMathQuiz(Transform* parent) {
     quiz->right_btn = right;
     quiz->wrong_btn = wrong;
 
-    Image* camBack = kit::MakeImage("CameraBtn", ct, Box{.pos = {-110, -300}, .size = {160, 160}, .anchor = Anchor::TopRight()},
+    Image* camBack = kit::MakeImage("CameraBtn", ct, Box{.pos = {-110, -420}, .size = {160, 160}, .anchor = Anchor::TopRight()},
                                     "circle", Color::white().WithAlpha(0.9f));
     auto* camButton = camBack->gameObject()->AddComponent<Button>();
     camButton->set_targetGraphic(camBack);
@@ -117,8 +123,8 @@ GameObject* BuildMathQuiz(Transform* parent) {
     quiz->_tick = Mark("Tick", ct, "✅")->gameObject();
     quiz->_cross = Mark("Cross", ct, "❌")->gameObject();
 
-    Image* alert01 = FullScreen("AlertScreen01", ct, Color::Hex(0xFF1744).WithAlpha(0.3f), false);
-    Pulse(alert01, 0.08f, 0.3f);
+    Image* alert01 = FullScreen("AlertScreen01", ct, Color::Hex(0xFF1744).WithAlpha(0.45f), false);
+    Pulse(alert01, 0.12f, 0.45f);
     alert01->gameObject()->SetActive(false);
     quiz->alert_screen_01 = alert01;
     Image* alert = FullScreen("AlertScreen", ct, Color::Hex(0xD50000).WithAlpha(0.4f), false);
