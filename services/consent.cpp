@@ -5,7 +5,7 @@
 #include "platform/store/prefs.h"
 #include "services/am_analytics.h"
 #include "services/firebase_manager.h"
-#include "services/panel_kit.h"
+#include "platform/ui/kit.h"
 #include "services/services_settings.h"
 #include "services/thread_dispatcher.h"
 
@@ -119,23 +119,23 @@ void AgeCheckPanel::pp() {
 }
 
 AgeCheckPanel* AgeCheckPanel::BuildPanel(Transform* parent, std::vector<Ref<GameObject>> gb) {
-    using namespace services::kit;
+    using namespace engine::kit;
     GameObject* root = nullptr;
     Image* card = MakePopup("AgeCheckPanel", parent, {900, 760}, &root);
     root->SetActive(false);  // wakes once its fields are set
-    MakeText("Title", card->transform(), {.size = {820, 120}, .pos = {0, 250}}, "Before you play", 60,
+    MakeText("Title", card->transform(), {.pos = {0, 250}, .size = {820, 120}}, "Before you play", 60,
              Color::Hex(0x323232))
         ->set_bold(true);
-    MakeText("Ask", card->transform(), {.size = {820, 200}, .pos = {0, 90}},
+    MakeText("Ask", card->transform(), {.pos = {0, 90}, .size = {820, 200}},
              "Please confirm that you are old enough to play and accept our privacy policy.", 40,
              Color::Hex(0x606060));
     auto* panel = root->AddComponent<AgeCheckPanel>();
     panel->gb = std::move(gb);
-    MakeButton("Accept", card->transform(), {.size = {460, 130}, .pos = {0, -110}}, "Accept", Color::Hex(0x2e9e4f),
+    MakeButton("Accept", card->transform(), {.pos = {0, -110}, .size = {460, 130}}, "Accept", Color::Hex(0x2e9e4f),
                [r = Ref<AgeCheckPanel>(panel)] {
                    if (r) r->accept();
                });
-    MakeButton("PrivacyPolicy", card->transform(), {.size = {460, 100}, .pos = {0, -260}}, "Privacy policy",
+    MakeButton("PrivacyPolicy", card->transform(), {.pos = {0, -260}, .size = {460, 100}}, "Privacy policy",
                Color::Hex(0x4a78c2), [r = Ref<AgeCheckPanel>(panel)] {
                    if (r) r->pp();
                });
@@ -193,15 +193,15 @@ void UserInActivity::Retry() {
 }
 
 void UserInActivity::BuildPanel(Transform* parent) {
-    using namespace services::kit;
+    using namespace engine::kit;
     GameObject* root = nullptr;
     Image* card = MakePopup("NoInternetPanel", parent, {900, 640}, &root);
-    MakeText("Title", card->transform(), {.size = {820, 120}, .pos = {0, 200}}, "No internet connection", 58,
+    MakeText("Title", card->transform(), {.pos = {0, 200}, .size = {820, 120}}, "No internet connection", 58,
              Color::Hex(0x323232))
         ->set_bold(true);
-    MakeText("Ask", card->transform(), {.size = {820, 160}, .pos = {0, 50}},
+    MakeText("Ask", card->transform(), {.pos = {0, 50}, .size = {820, 160}},
              "Please check your connection and try again.", 40, Color::Hex(0x606060));
-    MakeButton("Retry", card->transform(), {.size = {420, 130}, .pos = {0, -180}}, "Retry", Color::Hex(0x2e9e4f),
+    MakeButton("Retry", card->transform(), {.pos = {0, -180}, .size = {420, 130}}, "Retry", Color::Hex(0x2e9e4f),
                [r = Ref<UserInActivity>(this)] {
                    if (r) r->Retry();
                });

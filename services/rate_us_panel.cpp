@@ -4,7 +4,7 @@
 #include "platform/audio/audio.h"
 #include "platform/store/prefs.h"
 #include "services/big_banner.h"
-#include "services/panel_kit.h"
+#include "platform/ui/kit.h"
 #include "services/services_settings.h"
 #include "shell/state/game_manager.h"
 
@@ -25,13 +25,13 @@ void RateUsPanel::Awake() {
 }
 
 void RateUsPanel::BuildPanel(Transform* parent) {
-    using namespace services::kit;
+    using namespace engine::kit;
     GameObject* root = nullptr;
     Image* card = MakePopup("RateUsPanel", parent, {900, 700}, &root);
-    MakeText("Title", card->transform(), {.size = {800, 120}, .pos = {0, 220}}, "Enjoying the games?", 60,
+    MakeText("Title", card->transform(), {.pos = {0, 220}, .size = {800, 120}}, "Enjoying the games?", 60,
              Color::Hex(0x323232))
         ->set_bold(true);
-    MakeText("Ask", card->transform(), {.size = {800, 90}, .pos = {0, 110}}, "Tap a star to rate us", 42,
+    MakeText("Ask", card->transform(), {.pos = {0, 110}, .size = {800, 90}}, "Tap a star to rate us", 42,
              Color::Hex(0x606060));
     SpriteDef starDef;
     starDef.name = "services_star";
@@ -43,7 +43,7 @@ void RateUsPanel::BuildPanel(Transform* parent) {
     starButtons.clear();
     for (int i = 0; i < 5; ++i) {
         Image* back = MakeImage("Star" + std::to_string(i + 1), card->transform(),
-                                {.size = {140, 140}, .pos = {(i - 2) * 160.f, -30}}, star, kStarOff);
+                                {.pos = {(i - 2) * 160.f, -30}, .size = {140, 140}}, star, kStarOff);
         auto* b = back->gameObject()->AddComponent<Button>();
         b->set_targetGraphic(back);
         b->onClick.AddListener([this, n = i + 1] { OnStarClick(n); });
@@ -53,7 +53,7 @@ void RateUsPanel::BuildPanel(Transform* parent) {
         starButtons.push_back(back->gameObject());
         starImages.push_back(fill->gameObject());
     }
-    Button* no = MakeButton("NoThanks", card->transform(), {.size = {420, 120}, .pos = {0, -240}}, "No thanks",
+    Button* no = MakeButton("NoThanks", card->transform(), {.pos = {0, -240}, .size = {420, 120}}, "No thanks",
                             Color::Hex(0x8a8a8a), [this] { nothanksFun(); });
     nothanksButton = no->gameObject();
     rateusPanel = root;

@@ -1,54 +1,5 @@
-// Builders for the shell's and the games' screen widgets: canvases, panels, texts, images and buttons.
+// The widget builders, as the shell and the games name them.
 #pragma once
-#include <functional>
-#include <string>
+#include "platform/ui/kit.h"
 
-#include "platform/core/engine.h"
-#include "platform/render/sprite.h"
-#include "shell/widgets.h"
-
-namespace kit {
-
-// Anchor presets in 0..1 of the parent rect.
-struct Anchor {
-    engine::Vector2 min{0.5f, 0.5f}, max{0.5f, 0.5f};
-    static Anchor Center() { return {}; }
-    static Anchor Stretch() { return {{0, 0}, {1, 1}}; }
-    static Anchor Top() { return {{0.5f, 1}, {0.5f, 1}}; }
-    static Anchor Bottom() { return {{0.5f, 0}, {0.5f, 0}}; }
-    static Anchor TopLeft() { return {{0, 1}, {0, 1}}; }
-    static Anchor TopRight() { return {{1, 1}, {1, 1}}; }
-    static Anchor BottomLeft() { return {{0, 0}, {0, 0}}; }
-    static Anchor BottomRight() { return {{1, 0}, {1, 0}}; }
-};
-
-struct Box {
-    engine::Vector2 pos{};   // anchored position
-    engine::Vector2 size{200, 100};
-    Anchor anchor = Anchor::Center();
-    engine::Vector2 pivot{0.5f, 0.5f};
-};
-
-// A screen-space canvas with the 1080x1920 reference resolution.
-engine::Canvas* MakeCanvas(const std::string& name, int sortingOrder = 0, engine::Transform* parent = nullptr);
-engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, const Box& box);
-engine::Image* MakeImage(const std::string& name, engine::Transform* parent, const Box& box,
-                         const std::string& sprite = "", engine::Color color = engine::Color::white());
-engine::Image* MakePanel(const std::string& name, engine::Transform* parent, engine::Color dim = {0, 0, 0, 0.6f});
-engine::Text* MakeText(const std::string& name, engine::Transform* parent, const Box& box, const std::string& text,
-                       float fontSize = 56, engine::Color color = engine::Color::white(), bool bold = true);
-// A button with a rounded card, a label (or emoji) and a click handler.
-engine::Button* MakeButton(const std::string& name, engine::Transform* parent, const Box& box, const std::string& label,
-                           std::function<void()> onClick, engine::Color color = engine::Color::Hex(0x3BA55C),
-                           float fontSize = 60);
-// A button whose face is a catalogue sprite (an emoji or a picture tile).
-engine::Button* MakeSpriteButton(const std::string& name, engine::Transform* parent, const Box& box,
-                                 const std::string& sprite, std::function<void()> onClick);
-// A centred card for result panels.
-engine::Image* MakeCard(const std::string& name, engine::Transform* parent, const Box& box,
-                        engine::Color color = engine::Color::Hex(0xFFF6E0));
-
-// Centre of the active, interactable button named name, in screen points (scripts and tests tap it).
-bool FindButtonCentre(const std::string& name, engine::Vector2& out);
-
-}  // namespace kit
+namespace kit = engine::kit;

@@ -1,9 +1,7 @@
-// Widget builders shared by the shell and the games' templates.
-#include "shell/ui_kit.h"
+// Widget builders shared by the services, the shell and the games' templates.
+#include "platform/ui/kit.h"
 
-using namespace engine;
-
-namespace kit {
+namespace engine::kit {
 
 Canvas* MakeCanvas(const std::string& name, int sortingOrder, Transform* parent) {
     GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
@@ -31,6 +29,14 @@ Image* MakeImage(const std::string& name, Transform* parent, const Box& box, con
     if (!sprite.empty()) img->set_sprite(Sprites::Get(sprite));
     img->set_color(color);
     if (sprite == "panel") img->set_type(Image::Type::Sliced);
+    return img;
+}
+
+Image* MakeImage(const std::string& name, Transform* parent, const Box& box, const SpritePtr& sprite, Color color) {
+    RectTransform* rt = MakeRect(name, parent, box);
+    auto* img = rt->gameObject()->AddComponent<Image>();
+    if (sprite) img->set_sprite(sprite);
+    img->set_color(color);
     return img;
 }
 
@@ -69,6 +75,11 @@ Button* MakeButton(const std::string& name, Transform* parent, const Box& box, c
     return b;
 }
 
+Button* MakeButton(const std::string& name, Transform* parent, const Box& box, const std::string& label, Color color,
+                   std::function<void()> onClick, float fontSize) {
+    return MakeButton(name, parent, box, label, std::move(onClick), color, fontSize);
+}
+
 Button* MakeSpriteButton(const std::string& name, Transform* parent, const Box& box, const std::string& sprite,
                          std::function<void()> onClick) {
     Image* face = MakeImage(name, parent, box, sprite, Color::white());
@@ -81,6 +92,12 @@ Button* MakeSpriteButton(const std::string& name, Transform* parent, const Box& 
 
 Image* MakeCard(const std::string& name, Transform* parent, const Box& box, Color color) {
     return MakeImage(name, parent, box, "panel", color);
+}
+
+Image* MakePopup(const std::string& name, Transform* parent, Vector2 cardSize, GameObject** root, Color card) {
+    Image* dim = MakePanel(name, parent, Color(0, 0, 0, 0.6f));
+    if (root) *root = dim->gameObject();
+    return MakeCard("Card", dim->transform(), Box{{0, 0}, cardSize}, card);
 }
 
 bool FindButtonCentre(const std::string& name, Vector2& out) {
@@ -100,4 +117,4 @@ bool FindButtonCentre(const std::string& name, Vector2& out) {
     return false;
 }
 
-}  // namespace kit
+}  // namespace engine::kit
