@@ -47,33 +47,6 @@ bool ReadScript(const std::string& file, std::vector<ScriptCommand>& out, std::s
     return true;
 }
 
-// Starts an entry directly, as a replay of it: a template outside the menu joins the table at its end.
-bool StartEntry(Context& ctx, const std::string& name, std::string& err) {
-    if (!ctx.registry().Find("gameLevels/" + name)) {
-        err = "no template named " + name + " (see --list)";
-        return false;
-    }
-    auto& table = MenuTable();
-    if (table.empty()) table = BuildMenuTable();
-    int pos = -1;
-    for (size_t i = 0; i < table.size() && pos < 0; ++i)
-        if (table[i].nameLevel == name) pos = (int)i;
-    if (pos < 0) {
-        SelLevelData row;
-        row.nameLevel = name;
-        row.title = name;
-        row.selIndex = (int)table.size();
-        table.push_back(row);
-        pos = (int)table.size() - 1;
-    }
-    auto& gm = GameManager::Instance();
-    gm.gameIndex = pos;
-    gm.CurrentLevelNumber = table[pos].selIndex;
-    gm.isReplayLevel = true;
-    ctx.LoadSceneNow(1);
-    return true;
-}
-
 KeyCode KeyFromWindow(int k) {
     if (k >= 'a' && k <= 'z') return (KeyCode)((int)KeyCode::A + (k - 'a'));
     if (k >= '0' && k <= '9') return (KeyCode)((int)KeyCode::Alpha0 + (k - '0'));

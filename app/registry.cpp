@@ -5,7 +5,9 @@
 #include <set>
 
 #include "services/services.h"
+#include "shell/levels_manager.h"
 #include "shell/register.h"
+#include "shell/state/game_manager.h"
 #ifdef MG_HAVE_GAMES_PUZZLE
 #include "games/puzzle/match_bottles/register.h"
 #include "games/puzzle/pair_path/register.h"
@@ -38,4 +40,42 @@ std::string DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/mini-games";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/mini-games";
     return ".mini-games";
+}
+
+std::vector<std::string> ScreenNames(const engine::Registry& r) {
+    std::vector<std::string> out;
+    for (const std::string& n : ListedNames(r))
+        if (r.Find("gameLevels/" + n)) out.push_back(n);
+    return out;
+}
+
+bool StartEntry(engine::Context& ctx, const std::string& name, std::string& err) {
+    if (!ctx.registry().Find("gameLevels/" + name)) {
+        err = "no template named " + name + " (see --list)";
+        return false;
+    }
+    auto& table = MenuTable();
+    if (table.empty()) table = BuildMenuTable();
+    int pos = -1;
+    for (size_t i = 0; i < table.size() && pos < 0; ++i)
+        if (table[i].nameLevel == name) pos = (int)i;
+    if (pos < 0) {
+        SelLevelData row;
+        row.nameLevel = name;
+        row.title = name;
+        row.selIndex = (int)table.size();
+        table.push_back(row);
+        pos = (int)table.size() - 1;
+    }
+    auto& gm = GameManager::Instance();
+    gm.gameIndex = pos;
+    gm.CurrentLevelNumber = table[pos].selIndex;
+    gm.isReplayLevel = true;
+    ctx.LoadSceneNow(1);
+    return true;
+}
+
+bool MenuShowing() {
+    LevelsManager* lm = LevelsManager::instance.get();
+    return lm && lm->SelectionScreen && lm->SelectionScreen->activeInHierarchy();
 }

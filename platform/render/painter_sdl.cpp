@@ -488,6 +488,23 @@ std::unique_ptr<RenderBackend> MakeSdlHeadlessBackend() {
     return b;
 }
 
+bool WritePng(const Texture& t, const std::string& path) {
+    if (t.width() <= 0 || t.height() <= 0) {
+        Debug::LogError(Str("render: nothing to write to ", path, ": the image is empty"));
+        return false;
+    }
+    // the texture's bytes are R, G, B, A top row first: ABGR8888 in SDL's packed terms
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(t.pixels().data()), t.width(),
+                                                        t.height(), 32, t.width() * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!s) {
+        Debug::LogError(Str("render: no surface for ", path, ": ", SDL_GetError()));
+        return false;
+    }
+    bool ok = SavePng(s, path);
+    SDL_FreeSurface(s);
+    return ok;
+}
+
 std::unique_ptr<RenderBackend> MakeSdlWindowBackend(int w, int h, const std::string& title) {
     auto b = std::make_unique<SdlWindow>();
     if (!b->Open(w, h, title)) return nullptr;

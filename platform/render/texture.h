@@ -65,4 +65,7 @@ struct Rgba8 {
 Rgba8 ToRgba8(Color c);
 Color FromRgba8(Rgba8 c);
 
+// Writes the image as a PNG file (tools that compose pictures); false, logged, on failure.
+bool WritePng(const Texture& t, const std::string& path);
+
 }  // namespace engine
