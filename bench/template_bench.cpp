@@ -1,0 +1,180 @@
+// Frame cost of every registered template, boot time to the menu and memory at the menu, on the null back ends.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/registry.h"
+#include "platform/core/engine.h"
+#include "platform/device/device.h"
+#include "platform/sdk/sdk.h"
+#include "platform/store/prefs.h"
+#include "shell/levels_manager.h"
+#include "shell/state/game_manager.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+constexpr float kFrame = 1.f / 60;
+constexpr int kWarmUpFrames = 120;  // 2 s of game time before a template's frames are timed
+constexpr int kBootFrameLimit = 60 * 30;
+
+// One run of the game as the program starts it: a fresh context with every layer registered.
+// Process-wide game state is dropped first, so each run begins like a new start of the program.
+class Run {
+public:
+    Run() {
+        sdk::ResetAll();
+        GameManager::ResetForTests();
+        MenuTable().clear();
+        ctx_ = std::make_unique<Context>();
+        RegisterAll(ctx_->registry());
+        ctx_->random().Seed(1);
+    }
+    ~Run() {
+        sdk::Shutdown();  // SDK threads stop before the context goes
+        ctx_.reset();
+    }
+    Context& ctx() { return *ctx_; }
+
+private:
+    std::unique_ptr<Context> ctx_;
+};
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+long ResidentBytes() {
+    std::ifstream f("/proc/self/statm");
+    long size = 0, resident = 0;
+    if (!(f >> size >> resident)) return -1;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+struct Boot {
+    bool ok = false;
+    int frames = 0;
+    double totalMs = 0;     // LoadSceneNow(0) and every frame until the menu shows
+    double workMs = 0;      // the same without the frames that only wait for the splash bar
+};
+
+// Boots from the splash (scene 0) until scene 1 shows the menu.
+Boot BootToMenu(Context& ctx) {
+    Boot b;
+    auto t0 = Clock::now();
+    ctx.LoadSceneNow(0);
+    b.totalMs = b.workMs = Ms(Clock::now() - t0);
+    while (!MenuShowing() && b.frames < kBootFrameLimit) {
+        auto f0 = Clock::now();
+        ctx.Frame(kFrame);
+        double ms = Ms(Clock::now() - f0);
+        ++b.frames;
+        b.totalMs += ms;
+        // a frame after the first that ends still on the splash did nothing but fill the bar
+        bool waiting = b.frames > 1 && ctx.activeScene() && ctx.activeScene()->buildIndex() == 0;
+        if (!waiting) b.workMs += ms;
+    }
+    b.ok = MenuShowing();
+    return b;
+}
+
+void MemoryAtMenu(benchmark::State& st) {
+    long before = ResidentBytes();
+    for (auto _ : st) {
+        Run run;
+        if (!BootToMenu(run.ctx()).ok) {
+            st.SkipWithError("the menu never showed");
+            return;
+        }
+        long rss = ResidentBytes();
+        st.counters["rss_MB"] = rss / (1024.0 * 1024.0);
+        st.counters["rss_before_boot_MB"] = before / (1024.0 * 1024.0);
+        st.counters["objects"] = (double)run.ctx().objectCount();
+    }
+}
+
+void BootTimeToMenu(benchmark::State& st) {
+    double frames = 0, work = 0;
+    for (auto _ : st) {
+        Run run;
+        Boot b = BootToMenu(run.ctx());
+        if (!b.ok) {
+            st.SkipWithError("the menu never showed");
+            return;
+        }
+        st.SetIterationTime(b.totalMs / 1000);
+        frames += b.frames;
+        work += b.workMs;
+    }
+    st.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    st.counters["cpu_excl_splash_ms"] = benchmark::Counter(work, benchmark::Counter::kAvgIterations);
+}
+
+void TemplateFrame(benchmark::State& st, const std::string& name) {
+    Run run;
+    std::string err;
+    if (!StartEntry(run.ctx(), name, err)) {
+        st.SkipWithError(err.c_str());
+        return;
+    }
+    for (int i = 0; i < kWarmUpFrames; ++i) run.ctx().Frame(kFrame);
+    int errors = Debug::errorCount();
+    for (auto _ : st) run.ctx().Frame(kFrame);
+    st.counters["objects"] = (double)run.ctx().objectCount();
+    if (Debug::errorCount() > errors) st.counters["errors"] = Debug::errorCount() - errors;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    std::string dir = (fs::temp_directory_path() / "template-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        std::perror("template_bench: no temporary data directory");
+        return 1;
+    }
+    Application::set_persistentDataPath(dir);
+    Prefs::Open(dir);
+    // A returning player without ads: no question or ad panel replaces the game being measured.
+    Prefs::SetInt("RateUs", 1);
+    Prefs::SetInt("AgePanel", 1);
+    Prefs::SetInt("NoAds", 1);
+    Urls::Install(false);
+    // a game's info lines would otherwise be timed as terminal output; errors still show
+    Debug::SetEchoLevel(LogLevel::Error);
+
+    // memory first: later runs leave freed pages with the process
+    benchmark::RegisterBenchmark("MemoryAtMenu", MemoryAtMenu)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BootToMenu", BootTimeToMenu)
+        ->Iterations(10)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    std::vector<std::string> names;
+    {
+        Run run;
+        names = ScreenNames(run.ctx().registry());
+    }
+    for (const std::string& n : names)
+        benchmark::RegisterBenchmark(("Frame/" + n).c_str(), TemplateFrame, n)->Unit(benchmark::kMicrosecond);
+
+    int errorsBefore = Debug::errorCount();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    sdk::Shutdown();
+    Prefs::Close();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    if (Debug::errorCount() > errorsBefore)
+        std::fprintf(stderr, "template_bench: %d errors were logged while measuring\n",
+                     Debug::errorCount() - errorsBefore);
+    return 0;
+}
