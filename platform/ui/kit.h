@@ -5,7 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/sprite.h"
-#include "shell/widgets.h"
+#include "platform/ui/ui.h"
 
 namespace engine::kit {
 
