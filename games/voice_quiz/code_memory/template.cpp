@@ -30,8 +30,6 @@ Image* FullScreen(const std::string& name, Transform* parent, Color c) {
 Canvas* GameCanvas(const std::string& name, Transform* parent) {
     Canvas* c = kit::MakeCanvas(name, 5, parent);
     c->set_renderMode(RenderMode::ScreenSpaceCamera);
-    // Sized to the screen before anything is anchored in it, so edge-anchored widgets keep their places.
-    Canvas::ForceUpdateCanvases();
     return c;
 }
 

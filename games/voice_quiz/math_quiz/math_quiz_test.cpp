@@ -65,6 +65,14 @@ TEST_F(MathQuizTest, OpeningShowsTheStatementThenStartsTheCountdown) {
     EXPECT_NEAR(t, 0.7, 2 * kFrame);
     EXPECT_FLOAT_EQ(quiz->right_btn->transform()->localScale().x, 1.f);
     EXPECT_FLOAT_EQ(quiz->wrong_btn->transform()->localScale().y, 1.f);
+    // The answer buttons sit low on the screen, under the thumbs, side by side.
+    Vector2 right, wrong;
+    ASSERT_TRUE(kit::FindButtonCentre("RightBtn", right));
+    ASSERT_TRUE(kit::FindButtonCentre("WrongBtn", wrong));
+    EXPECT_NEAR(right.y, 330, 1);
+    EXPECT_NEAR(wrong.y, 330, 1);
+    EXPECT_LT(right.x, 540);
+    EXPECT_GT(wrong.x, 540);
 }
 
 TEST_F(MathQuizTest, CountdownRunsAtAFractionOfGameSpeedThenFailsAfterTheCross) {

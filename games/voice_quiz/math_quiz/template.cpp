@@ -73,8 +73,6 @@ GameObject* BuildMathQuiz(Transform* parent) {
 
     Canvas* canvas = kit::MakeCanvas("QuizCanvas", 5, root->transform());
     canvas->set_renderMode(RenderMode::ScreenSpaceCamera);
-    // Sized to the screen before anything is anchored in it, so edge-anchored widgets keep their places.
-    Canvas::ForceUpdateCanvases();
     quiz->canvas = {canvas};
     Transform* ct = canvas->transform();
 
@@ -108,7 +106,14 @@ GameObject* BuildMathQuiz(Transform* parent) {
                                     "✔ Right", [q] { if (q) q->Right(); }, Color::Hex(0x43A047), 84);
     Button* wrong = kit::MakeButton("WrongBtn", ct, Box{.pos = {255, 330}, .size = {470, 250}, .anchor = Anchor::Bottom()},
                                     "✖ Wrong", [q] { if (q) q->Wrong(); }, Color::Hex(0xE53935), 84);
-    for (Button* b : {right, wrong}) b->transform()->set_localScale({0, 0, 0});
+    for (Button* b : {right, wrong}) {
+        // Scaled to nothing for the opening. The anchored place is set again afterwards: the canvas is not sized
+        // yet, and a transform change made now would otherwise be read back as a move.
+        auto* rt = static_cast<RectTransform*>(b->transform());
+        Vector2 place = rt->anchoredPosition();
+        rt->set_localScale({0, 0, 0});
+        rt->set_anchoredPosition(place);
+    }
     quiz->right_btn = right;
     quiz->wrong_btn = wrong;
 
