@@ -7,6 +7,7 @@ namespace levels {
 
 void register_templates(engine::Registry& r) {
     RegisterSeedLevels(r);
+    RegisterLevel10(r);
 }
 
 }  // namespace levels

@@ -4,4 +4,5 @@
 
 namespace levels {
 void RegisterSeedLevels(engine::Registry& r);
+void RegisterLevel10(engine::Registry& r);
 }  // namespace levels

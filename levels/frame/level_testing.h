@@ -1,6 +1,7 @@
 // Test support for the trick levels: a shell world with the levels registered, screen points of objects,
 // and the shell's result calls as the analytics saw them.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "levels/register.h"
@@ -14,8 +15,11 @@ namespace levels::testing {
 struct LevelWorld {
     engine::testing::ShellWorld w{{&levels::register_templates}};
 
-    // Loads scene 1 with the template placed and runs its first frame.
-    explicit LevelWorld(const std::string& name) { w.Start(name); }
+    // Loads scene 1 with the template placed and runs its first frame; setup runs before (stored keys).
+    explicit LevelWorld(const std::string& name, const std::function<void()>& setup = {}) {
+        if (setup) setup();
+        w.Start(name);
+    }
 
     static engine::Vector2 Screen(engine::GameObject* go) { return engine::testing::ShellWorld::ScreenOf(go->transform()->position()); }
     static engine::Vector2 Screen(engine::Transform* t) { return engine::testing::ShellWorld::ScreenOf(t->position()); }

@@ -1,0 +1,77 @@
+// Outline-level template builders.
+#include "levels/outline/outline_kit.h"
+
+#include "platform/audio/audio.h"
+#include "platform/physics2d/physics2d.h"
+#include "platform/render/renderers.h"
+#include "platform/ui/ui.h"
+#include "shell/ui_kit.h"
+
+using namespace engine;
+
+namespace levels::outline_kit {
+
+GameObject* Make(const std::string& name, Transform* parent, Vector3 pos) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->set_localPosition(pos);
+    return go;
+}
+
+SpriteRenderer* AddSprite(GameObject* go, SpritePtr s, int order, Color c) {
+    auto* r = go->AddComponent<SpriteRenderer>(std::move(s));
+    r->sortingOrder = order;
+    r->color = c;
+    return r;
+}
+
+GameObject* MakeOutline(const std::string& name, Transform* parent, Vector3 pos, SpritePtr sprite, Vector2 box,
+                        bool flipX) {
+    GameObject* go = Make(name, parent, pos);
+    auto* r = AddSprite(go, std::move(sprite), 0, Color(0.1f, 0.1f, 0.15f, 0.45f));
+    r->flipX = flipX;
+    go->AddComponent<BoxCollider2D>()->set_size(box);
+    return go;
+}
+
+void SetupPiece(OutlinePiece* p, Vector2 box, GameObject* outline, OutlineLevel* level, AudioSource* drop,
+                SpritePtr sprite, bool flipX) {
+    auto* r = AddSprite(p->gameObject(), std::move(sprite), 5);
+    r->flipX = flipX;
+    auto* c = p->gameObject()->AddComponent<BoxCollider2D>();
+    c->set_size(box);
+    c->set_isTrigger(true);
+    p->shadowObject = outline;
+    p->level = level;
+    p->DropSound = drop;
+}
+
+GameObject* MakeOverlay(OutlineLevel* level, GameObject* root, const std::string& hint, float y) {
+    Canvas* canvas = kit::MakeCanvas("CanvasOverlay", 1, root->transform());
+    Text* t = kit::MakeText("Hint", canvas->transform(), {.pos = {0, y}, .size = {1000, 120}}, hint, 60,
+                            Color::Hex(0x37474F));
+    t->set_raycastTarget(false);
+    if (level) level->CanvasOverlay = canvas->gameObject();
+    return canvas->gameObject();
+}
+
+AudioSource* MakeDropSound(GameObject* root) {
+    GameObject* go = Make("DropSound", root->transform(), {});
+    auto* s = go->AddComponent<AudioSource>();
+    s->set_clip(AudioClips::Get("pop"));
+    return s;
+}
+
+void SetBounds(Transform* parent, Rect box, const std::vector<OutlinePiece*>& pieces) {
+    Transform* l = Make("LeftBound", parent, {box.x, 0, 0})->transform();
+    Transform* r = Make("RightBound", parent, {box.x + box.width, 0, 0})->transform();
+    Transform* b = Make("BottomBound", parent, {0, box.y, 0})->transform();
+    Transform* t = Make("TopBound", parent, {0, box.y + box.height, 0})->transform();
+    for (OutlinePiece* p : pieces) {
+        p->LeftBound = l;
+        p->RighttBound = r;
+        p->BottomBound = b;
+        p->TopBound = t;
+    }
+}
+
+}  // namespace levels::outline_kit

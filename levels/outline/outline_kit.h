@@ -1,0 +1,49 @@
+// Template builders the outline levels share: pictures with their outlines, the hint overlay, the drag box.
+#pragma once
+#include <string>
+
+#include "levels/outline/outline_piece.h"
+#include "platform/render/sprite.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+namespace levels::outline_kit {
+
+engine::GameObject* Make(const std::string& name, engine::Transform* parent, engine::Vector3 localPos);
+engine::SpriteRenderer* AddSprite(engine::GameObject* go, engine::SpritePtr s, int order,
+                                  engine::Color c = engine::Color::white());
+
+// An outline: the picture's dark silhouette with a solid box collider.
+engine::GameObject* MakeOutline(const std::string& name, engine::Transform* parent, engine::Vector3 pos,
+                                engine::SpritePtr sprite, engine::Vector2 box, bool flipX = false);
+
+// A draggable picture with a trigger box, pointing at its outline and level.
+template <typename Piece>
+Piece* MakePiece(const std::string& name, engine::Transform* parent, engine::Vector3 pos, engine::SpritePtr sprite,
+                 engine::Vector2 box, engine::GameObject* outline, OutlineLevel* level, engine::AudioSource* drop,
+                 bool flipX = false);
+
+// The line of help on screen, hidden at the result.
+engine::GameObject* MakeOverlay(OutlineLevel* level, engine::GameObject* root, const std::string& hint, float y);
+// The drop sound the pieces share.
+engine::AudioSource* MakeDropSound(engine::GameObject* root);
+// The four bound markers of a drag box, given to every piece.
+void SetBounds(engine::Transform* parent, engine::Rect box, const std::vector<OutlinePiece*>& pieces);
+
+// ---- inline template part ----
+void SetupPiece(OutlinePiece* p, engine::Vector2 box, engine::GameObject* outline, OutlineLevel* level,
+                engine::AudioSource* drop, engine::SpritePtr sprite, bool flipX);
+
+template <typename Piece>
+Piece* MakePiece(const std::string& name, engine::Transform* parent, engine::Vector3 pos, engine::SpritePtr sprite,
+                 engine::Vector2 box, engine::GameObject* outline, OutlineLevel* level, engine::AudioSource* drop,
+                 bool flipX) {
+    engine::GameObject* go = Make(name, parent, pos);
+    auto* p = go->AddComponent<Piece>();
+    SetupPiece(p, box, outline, level, drop, std::move(sprite), flipX);
+    return p;
+}
+
+}  // namespace levels::outline_kit

@@ -1,0 +1,198 @@
+// The outline levels through drags on the screen: a win by placing every piece, the countdown's loss, a win in the
+// countdown's last frame, the off-outline rule, and each level's own rules.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "levels/frame/level_testing.h"
+#include "levels/level10/level10.h"
+#include "levels/outline/outline_piece.h"
+#include "platform/physics2d/physics2d.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderers.h"
+#include "platform/store/prefs.h"
+#include "shell/ui_manager.h"
+
+using namespace engine;
+using levels::OffOutline;
+using levels::OutlineLevel;
+using levels::OutlinePiece;
+using levels::testing::LevelWorld;
+
+namespace {
+
+struct OutlineRun : LevelWorld {
+    OutlineLevel* level = nullptr;
+    explicit OutlineRun(const std::string& name, const std::function<void()>& setup = {}) : LevelWorld(name, setup) {
+        level = Context::get().FindObjectOfType<OutlineLevel>();
+        if (!level) ADD_FAILURE() << name << " has no outline level";
+    }
+    // The live pieces in a steady order.
+    std::vector<OutlinePiece*> Pieces() const {
+        auto v = Context::get().FindObjectsOfType<OutlinePiece>();
+        std::sort(v.begin(), v.end(), [](auto* a, auto* b) { return a->gameObject()->name() < b->gameObject()->name(); });
+        return v;
+    }
+    void Place(OutlinePiece* p) { DragOnto(p->gameObject(), p->shadowObject.get()); }
+    // A drag in single frames, so a test can act just before the release lands.
+    void DragByHand(OutlinePiece* p, Vector3 to, const std::function<void()>& beforeRelease = {}) {
+        auto& in = w.world().input();
+        Vector2 a = Screen(p->gameObject()), b = ShellWorld::ScreenOf(to);
+        in.FeedPointer(0, PointerAction::Down, a);
+        w.Frame();
+        for (int i = 1; i <= 20; ++i) {
+            in.FeedPointer(0, PointerAction::Move, a + (b - a) * (float(i) / 20));
+            w.Frame();
+        }
+        if (beforeRelease) beforeRelease();
+        in.FeedPointer(0, PointerAction::Up, b);
+        w.Frame();
+    }
+    using ShellWorld = engine::testing::ShellWorld;
+};
+
+struct OutlineCase {
+    const char* name;
+    int pieces;
+    OffOutline off;
+    friend std::ostream& operator<<(std::ostream& o, const OutlineCase& c) { return o << c.name; }
+};
+
+class OutlineLevels : public ::testing::TestWithParam<OutlineCase> {};
+
+TEST_P(OutlineLevels, PlacingEveryPieceWinsOnce) {
+    OutlineRun r(GetParam().name);
+    auto pieces = r.Pieces();
+    ASSERT_EQ((int)pieces.size(), GetParam().pieces);
+    EXPECT_EQ(r.level->piecesToWin, GetParam().pieces);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_FALSE(GameManager::Instance().IsLevelCompleted) << i;
+        r.Place(pieces[i]);
+    }
+    EXPECT_TRUE(GameManager::Instance().IsLevelCompleted);
+    r.RunOutClock();
+    EXPECT_EQ(r.w.panel(), "win");
+    EXPECT_EQ(LevelWorld::Wins(), 1);
+    EXPECT_EQ(LevelWorld::Fails(), 0);
+    EXPECT_EQ(LevelWorld::LastStatus(), status::Win);
+    for (auto* p : pieces) {
+        EXPECT_FALSE(p->canDrag) << p->gameObject()->name();
+        for (auto* c : p->GetComponents<Collider2D>()) EXPECT_FALSE(c->enabled()) << p->gameObject()->name();
+        Vector3 d = p->transform()->position() - p->shadowObject->transform()->position();
+        EXPECT_LT(Vector2(d.x, d.y).magnitude(), 0.05f) << p->gameObject()->name();
+    }
+    if (r.level->CanvasOverlay) {
+        EXPECT_FALSE(r.level->CanvasOverlay->activeSelf());
+    }
+}
+
+TEST_P(OutlineLevels, TheCountdownLosesOnce) {
+    OutlineRun r(GetParam().name);
+    auto pieces = r.Pieces();
+    r.Place(pieces.at(0));
+    r.RunOutClock();
+    EXPECT_EQ(r.w.timerText(), "00:00");
+    EXPECT_EQ(r.w.panel(), "fail");
+    EXPECT_EQ(LevelWorld::Fails(), 1);
+    EXPECT_EQ(LevelWorld::Wins(), 0);
+    EXPECT_EQ(LevelWorld::LastStatus(), status::Fail);
+    // The pieces are held once the level is lost.
+    Vector3 before = pieces.at(1)->transform()->position();
+    r.Place(pieces.at(1));
+    EXPECT_EQ(pieces.at(1)->transform()->position(), before);
+}
+
+// The last piece lands in the frame whose countdown reads zero: the win came first and is the only result.
+TEST_P(OutlineLevels, AWinInTheCountdownsLastFrameShowsOnlyTheWin) {
+    OutlineRun r(GetParam().name);
+    auto pieces = r.Pieces();
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) r.Place(pieces[i]);
+    OutlinePiece* last = pieces.back();
+    r.DragByHand(last, last->shadowObject->transform()->position(), [&] { r.level->TimeLeft = 0; });
+    EXPECT_TRUE(GameManager::Instance().IsLevelCompleted);
+    r.Settle();
+    EXPECT_EQ(r.w.panel(), "win");
+    EXPECT_EQ(LevelWorld::Wins(), 1);
+    EXPECT_EQ(LevelWorld::Fails(), 0);
+    EXPECT_EQ(LevelWorld::LastStatus(), status::Win);
+}
+
+TEST_P(OutlineLevels, AReleaseAwayFromTheOutlineFollowsTheLevelsRule) {
+    OutlineRun r(GetParam().name);
+    OutlinePiece* p = r.Pieces().at(0);
+    Vector3 home = p->transform()->position();
+    Vector3 target = p->shadowObject->transform()->position();
+    Vector3 away = home + (target - home) * 0.5f;
+    away.z = 0;
+    r.DragByHand(p, away);
+    ASSERT_FALSE(p->isOverShadow);
+    auto* sr = p->GetComponent<SpriteRenderer>();
+    if (GetParam().off == OffOutline::ReturnHome) {
+        // On its way back it cannot be taken again.
+        EXPECT_FALSE(p->canDrag);
+        r.w.Step(0.3f);
+        EXPECT_LT((p->transform()->position() - home).magnitude(), 0.01f);
+        EXPECT_TRUE(p->canDrag);
+        EXPECT_EQ(sr->sortingOrder, 5);
+    } else {
+        EXPECT_TRUE(p->canDrag);
+        EXPECT_LT((p->transform()->position() - away).magnitude(), 0.2f);
+        EXPECT_EQ(sr->sortingOrder, GetParam().off == OffOutline::StayOrder5 ? 5 : 10);
+    }
+    r.Place(p);
+    EXPECT_FALSE(p->canDrag);
+    EXPECT_EQ(sr->sortingOrder, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, OutlineLevels,
+                         ::testing::Values(OutlineCase{"Level10", 6, OffOutline::ReturnHome}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- level 10 ----
+
+struct StageCase {
+    int key, shoes, next;
+};
+class Level10Stages : public ::testing::TestWithParam<StageCase> {};
+
+TEST_P(Level10Stages, AWinMovesTheSubLevelOnAndTheLastWraps) {
+    const StageCase c = GetParam();
+    OutlineRun r("Level10", [&] { Prefs::SetInt("Lvl10_Index", c.key); });
+    EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, 7.4f);
+    auto pieces = r.Pieces();
+    ASSERT_EQ((int)pieces.size(), c.shoes);
+    EXPECT_EQ(r.level->piecesToWin, c.shoes);
+    for (auto* p : pieces) r.Place(p);
+    EXPECT_EQ(r.w.world().Logged("Level Completed"), true);
+    EXPECT_EQ(Prefs::GetInt("Lvl10_Index", -1), c.next);
+    r.Settle();
+    EXPECT_EQ(r.w.panel(), "win");
+    EXPECT_EQ(LevelWorld::Wins(), 1);
+}
+
+TEST_P(Level10Stages, ALossKeepsTheSubLevel) {
+    const StageCase c = GetParam();
+    OutlineRun r("Level10", [&] { Prefs::SetInt("Lvl10_Index", c.key); });
+    r.RunOutClock();
+    EXPECT_EQ(r.w.panel(), "fail");
+    EXPECT_TRUE(r.w.world().Logged("Level Failed"));
+    EXPECT_EQ(Prefs::GetInt("Lvl10_Index", -1), c.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Level10Stages,
+                         ::testing::Values(StageCase{0, 6, 1}, StageCase{1, 8, 2}, StageCase{2, 16, 0}));
+
+TEST(Level10, TheBigSubLevelShufflesItsShoesOverTheSlots) {
+    OutlineRun r("Level10", [] { Prefs::SetInt("Lvl10_Index", 2); });
+    auto* l = static_cast<levels::Level10*>(r.level);
+    ASSERT_EQ(l->box.size(), 16u);
+    int moved = 0;
+    for (size_t i = 0; i < l->box.size(); ++i) {
+        Vector3 d = l->box[i]->transform()->position() - l->box_transform[i]->position();
+        EXPECT_LT(d.magnitude(), 1e-4f) << i;
+    }
+    for (auto* p : r.Pieces()) moved += p->initialPosition != Vector3{};
+    EXPECT_EQ(moved, 16);
+}
+
+}  // namespace
