@@ -8,6 +8,7 @@ namespace levels {
 void register_templates(engine::Registry& r) {
     RegisterSeedLevels(r);
     RegisterLevel10(r);
+    RegisterOutlineLevels(r);
 }
 
 }  // namespace levels

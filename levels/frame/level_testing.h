@@ -13,12 +13,19 @@
 namespace levels::testing {
 
 struct LevelWorld {
-    engine::testing::ShellWorld w{{&levels::register_templates}};
+    engine::testing::ShellWorld w;
 
     // Loads scene 1 with the template placed and runs its first frame; setup runs before (stored keys).
-    explicit LevelWorld(const std::string& name, const std::function<void()>& setup = {}) {
+    explicit LevelWorld(const std::string& name, const std::function<void()>& setup = {}, uint64_t seed = 1)
+        : w({&levels::register_templates}, Seeded(seed)) {
         if (setup) setup();
         w.Start(name);
+    }
+
+    static engine::testing::World::Options Seeded(uint64_t seed) {
+        engine::testing::World::Options o;
+        o.seed = seed;
+        return o;
     }
 
     static engine::Vector2 Screen(engine::GameObject* go) { return engine::testing::ShellWorld::ScreenOf(go->transform()->position()); }

@@ -25,9 +25,9 @@ SpriteRenderer* AddSprite(GameObject* go, SpritePtr s, int order, Color c) {
 }
 
 GameObject* MakeOutline(const std::string& name, Transform* parent, Vector3 pos, SpritePtr sprite, Vector2 box,
-                        bool flipX) {
+                        bool flipX, Color tint) {
     GameObject* go = Make(name, parent, pos);
-    auto* r = AddSprite(go, std::move(sprite), 0, Color(0.1f, 0.1f, 0.15f, 0.45f));
+    auto* r = AddSprite(go, std::move(sprite), 0, tint);
     r->flipX = flipX;
     go->AddComponent<BoxCollider2D>()->set_size(box);
     return go;

@@ -17,7 +17,8 @@ engine::SpriteRenderer* AddSprite(engine::GameObject* go, engine::SpritePtr s, i
 
 // An outline: the picture's dark silhouette with a solid box collider.
 engine::GameObject* MakeOutline(const std::string& name, engine::Transform* parent, engine::Vector3 pos,
-                                engine::SpritePtr sprite, engine::Vector2 box, bool flipX = false);
+                                engine::SpritePtr sprite, engine::Vector2 box, bool flipX = false,
+                                engine::Color tint = engine::Color(0.1f, 0.1f, 0.15f, 0.45f));
 
 // A draggable picture with a trigger box, pointing at its outline and level.
 template <typename Piece>

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "levels/frame/level_testing.h"
 #include "levels/level10/level10.h"
+#include "levels/outline/outline_levels.h"
 #include "levels/outline/outline_piece.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/camera.h"
@@ -23,7 +25,8 @@ namespace {
 
 struct OutlineRun : LevelWorld {
     OutlineLevel* level = nullptr;
-    explicit OutlineRun(const std::string& name, const std::function<void()>& setup = {}) : LevelWorld(name, setup) {
+    explicit OutlineRun(const std::string& name, const std::function<void()>& setup = {}, uint64_t seed = 1)
+        : LevelWorld(name, setup, seed) {
         level = Context::get().FindObjectOfType<OutlineLevel>();
         if (!level) ADD_FAILURE() << name << " has no outline level";
     }
@@ -145,7 +148,12 @@ TEST_P(OutlineLevels, AReleaseAwayFromTheOutlineFollowsTheLevelsRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, OutlineLevels,
-                         ::testing::Values(OutlineCase{"Level10", 6, OffOutline::ReturnHome}),
+                         ::testing::Values(OutlineCase{"Level10", 6, OffOutline::ReturnHome},
+                                           OutlineCase{"Level26", 6, OffOutline::StayOrder5},
+                                           OutlineCase{"PcSortingGame", 6, OffOutline::StayOrder5},
+                                           OutlineCase{"Level37", 5, OffOutline::StayOrder10},
+                                           OutlineCase{"Level43", 7, OffOutline::ReturnHome},
+                                           OutlineCase{"Level49", 15, OffOutline::ReturnHome}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- level 10 ----
@@ -193,6 +201,59 @@ TEST(Level10, TheBigSubLevelShufflesItsShoesOverTheSlots) {
     }
     for (auto* p : r.Pieces()) moved += p->initialPosition != Vector3{};
     EXPECT_EQ(moved, 16);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the knob-only levels ----
+
+TEST(BoundedLevels, APieceStopsAtTheBoxEdgeAndStaysWhereDropped) {
+    for (const char* name : {"Level26", "PcSortingGame", "Level37"}) {
+        OutlineRun r(name);
+        OutlinePiece* p = r.Pieces().at(0);
+        ASSERT_TRUE(p->LeftBound) << name;
+        float left = p->LeftBound->position().x, bottom = p->BottomBound->position().y;
+        r.DragByHand(p, {-20, -30, 0});
+        EXPECT_NEAR(p->transform()->position().x, left, 1e-3f) << name;
+        EXPECT_NEAR(p->transform()->position().y, bottom, 1e-3f) << name;
+        EXPECT_TRUE(p->canDrag) << name;
+    }
+}
+
+TEST(StartReports, EachReportingLevelNamesItself) {
+    struct Case {
+        const char* name;
+        GameName game;
+        GameType type;
+        GameCategory category;
+    };
+    for (const Case& c : {Case{"Level10", GameName::Shoe_Spot, GameType::Puzzle, GameCategory::Level},
+                          Case{"Level26", GameName::Match_it_Up, GameType::Puzzle, GameCategory::Default},
+                          Case{"Level37", GameName::Arrange_it, GameType::Puzzle, GameCategory::Level},
+                          Case{"Level43", GameName::Toolkit, GameType::Puzzle, GameCategory::Default},
+                          Case{"Level49", GameName::Key_Match, GameType::Puzzle, GameCategory::Default}}) {
+        OutlineRun r(c.name);
+        EXPECT_EQ(EventsManager::gameName, c.game) << c.name;
+        EXPECT_EQ(EventsManager::gameType, c.type) << c.name;
+        EXPECT_EQ(EventsManager::gameCategory, c.category) << c.name;
+    }
+}
+
+TEST(Level37, TheRowIsShuffledOverTheSlots) {
+    std::set<std::string> orders;
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        OutlineRun r("Level37", {}, seed);
+        auto* l = static_cast<levels::Level37*>(r.level);
+        std::string order;
+        for (size_t i = 0; i < l->objs.size(); ++i) {
+            EXPECT_NEAR(l->objs[i]->transform()->localPosition().x, l->objs_transform[i]->localPosition().x, 1e-4f);
+            order += l->objs[i]->name();
+        }
+        orders.insert(order);
+    }
+    EXPECT_GT(orders.size(), 1u);
 }
 
 }  // namespace

@@ -119,6 +119,18 @@ void OutlinePiece::SwitchOffColliders() {
     outlineBox->set_enabled(false);
 }
 
+void OutlinePiece::SwitchOffBoxOrPolygon() {
+    auto pick = [](GameObject* go) -> Collider2D* {
+        if (auto* b = go->GetComponent<BoxCollider2D>()) return b;
+        return go->GetComponent<PolygonCollider2D>();
+    };
+    Collider2D* own = pick(gameObject());
+    Collider2D* outline = pick(shadowObject.operator->());
+    if (!own || !outline) throw MissingObject(gameObject()->name() + ": no box or polygon collider to switch off");
+    own->set_enabled(false);
+    outline->set_enabled(false);
+}
+
 void OutlinePiece::Count() {
     int& n = Counter();
     ++n;

@@ -66,6 +66,8 @@ protected:
     virtual void Place();
     virtual void SnapOnto(engine::Transform* outline);
     virtual void SwitchOffColliders();
+    // The box collider, or the polygon one where there is no box, on the piece and on its outline.
+    void SwitchOffBoxOrPolygon();
     void Count();
     void SetOrder(int order);
     void OffOutlineRule();
