@@ -97,9 +97,9 @@ Routine BasketBallGameController::_StartCounter() {
 Routine BasketBallGameController::_SpawnBall(float f) {
     co_await Wait(f);
     if (!GetTheBall()) {
-        // Every ball is still out: try again from the controller, which outlives the balls.
-        Debug::LogWarning("BasketBallGameController: no free ball in the pool yet; the next one waits");
-        if (instance) instance->StartCoroutine(instance->_SpawnBall(0.1f));
+        // Every ball is still out. This routine may run on one of them, so the controller waits instead.
+        Debug::LogWarning("BasketBallGameController: no free ball in the pool; the next ball waits for one");
+        StartCoroutine(_WaitForFreeBall());
         co_return;
     }
     Physics::set_gravity({0, -19.5f, 0});
@@ -127,6 +127,11 @@ Routine BasketBallGameController::_SpawnBall(float f) {
     }
     tb->canThrow = true;
     ball->SetActive(true);
+}
+
+Routine BasketBallGameController::_WaitForFreeBall() {
+    co_await WaitUntil([this] { return GetTheBall() != nullptr; });
+    co_await _SpawnBall(0);
 }
 
 void BasketBallGameController::Timer() {

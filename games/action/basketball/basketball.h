@@ -71,6 +71,9 @@ public:
     void Vibration();
     // A basket by a ball: the score and its cues.
     void Scored();
+
+private:
+    engine::Routine _WaitForFreeBall();
 };
 
 // One per ball of the pool: swipe capture, throw, hoop and contact handling.

@@ -213,6 +213,24 @@ TEST_F(BasketBallTest, ABallThatTouchesTheFloorBeforeTheHoopScoresNothing) {
     }
 }
 
+TEST_F(BasketBallTest, WithNoFreeBallTheNextOneWaitsForTheFirstToComeBack) {
+    StartPlay();
+    game->_balls.resize(1);  // a pool of one: the thrown ball is the only one
+    ThrowBasketBall* b = held();
+    Flick(400, 180);
+    ASSERT_TRUE(w->RunUntil([&] { return b->ishitted; }, 3));
+    double contact = now();
+    w->Step(0.5f);
+    EXPECT_TRUE(w->world().Logged("no free ball in the pool"));
+    EXPECT_FALSE(b->canThrow);
+    ASSERT_TRUE(w->RunUntil([&] { return b->canThrow; }, 3));
+    EXPECT_NEAR(now() - contact, 1.5, 3 * kFrame) << "placed again as soon as it is freed";
+    EXPECT_EQ(b->transform()->parent(), game->ballTransform.get());
+    EXPECT_TRUE(b->gameObject()->activeSelf());
+    EXPECT_TRUE(b->rb->isKinematic());
+    EXPECT_EQ(game->ballSpawn, 2);
+}
+
 TEST_F(BasketBallTest, OnlyTheSwipesDirectionCounts) {
     // Two lengths of the same direction throw alike; the impulse of 5 along (0, 0.894, 0.447) on a 0.55 kg ball.
     std::vector<Vector3> v;
