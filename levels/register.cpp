@@ -9,6 +9,7 @@ void register_templates(engine::Registry& r) {
     RegisterSeedLevels(r);
     RegisterLevel10(r);
     RegisterOutlineLevels(r);
+    RegisterLevel23(r);
 }
 
 }  // namespace levels

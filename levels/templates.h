@@ -6,4 +6,5 @@ namespace levels {
 void RegisterSeedLevels(engine::Registry& r);
 void RegisterLevel10(engine::Registry& r);
 void RegisterOutlineLevels(engine::Registry& r);
+void RegisterLevel23(engine::Registry& r);
 }  // namespace levels

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <set>
 
-#include "levels/frame/level_testing.h"
+#include "levels/outline/outline_testing.h"
 #include "levels/level10/level10.h"
+#include "levels/level23/level23.h"
 #include "levels/outline/outline_levels.h"
 #include "levels/outline/outline_piece.h"
 #include "platform/physics2d/physics2d.h"
@@ -20,44 +21,15 @@ using levels::OffOutline;
 using levels::OutlineLevel;
 using levels::OutlinePiece;
 using levels::testing::LevelWorld;
+using levels::testing::OutlineRun;
 
 namespace {
-
-struct OutlineRun : LevelWorld {
-    OutlineLevel* level = nullptr;
-    explicit OutlineRun(const std::string& name, const std::function<void()>& setup = {}, uint64_t seed = 1)
-        : LevelWorld(name, setup, seed) {
-        level = Context::get().FindObjectOfType<OutlineLevel>();
-        if (!level) ADD_FAILURE() << name << " has no outline level";
-    }
-    // The live pieces in a steady order.
-    std::vector<OutlinePiece*> Pieces() const {
-        auto v = Context::get().FindObjectsOfType<OutlinePiece>();
-        std::sort(v.begin(), v.end(), [](auto* a, auto* b) { return a->gameObject()->name() < b->gameObject()->name(); });
-        return v;
-    }
-    void Place(OutlinePiece* p) { DragOnto(p->gameObject(), p->shadowObject.get()); }
-    // A drag in single frames, so a test can act just before the release lands.
-    void DragByHand(OutlinePiece* p, Vector3 to, const std::function<void()>& beforeRelease = {}) {
-        auto& in = w.world().input();
-        Vector2 a = Screen(p->gameObject()), b = ShellWorld::ScreenOf(to);
-        in.FeedPointer(0, PointerAction::Down, a);
-        w.Frame();
-        for (int i = 1; i <= 20; ++i) {
-            in.FeedPointer(0, PointerAction::Move, a + (b - a) * (float(i) / 20));
-            w.Frame();
-        }
-        if (beforeRelease) beforeRelease();
-        in.FeedPointer(0, PointerAction::Up, b);
-        w.Frame();
-    }
-    using ShellWorld = engine::testing::ShellWorld;
-};
 
 struct OutlineCase {
     const char* name;
     int pieces;
     OffOutline off;
+    bool offRuleShared = true;  // level 23 has its own
     friend std::ostream& operator<<(std::ostream& o, const OutlineCase& c) { return o << c.name; }
 };
 
@@ -81,7 +53,10 @@ TEST_P(OutlineLevels, PlacingEveryPieceWinsOnce) {
     for (auto* p : pieces) {
         EXPECT_FALSE(p->canDrag) << p->gameObject()->name();
         for (auto* c : p->GetComponents<Collider2D>()) EXPECT_FALSE(c->enabled()) << p->gameObject()->name();
-        Vector3 d = p->transform()->position() - p->shadowObject->transform()->position();
+        // Level 23's items sit on their holder's seat.
+        Transform* rest = dynamic_cast<levels::Level23DragDrop*>(p) ? p->shadowObject->transform()->GetChild(0)
+                                                                   : p->shadowObject->transform();
+        Vector3 d = p->transform()->position() - rest->position();
         EXPECT_LT(Vector2(d.x, d.y).magnitude(), 0.05f) << p->gameObject()->name();
     }
     if (r.level->CanvasOverlay) {
@@ -121,6 +96,7 @@ TEST_P(OutlineLevels, AWinInTheCountdownsLastFrameShowsOnlyTheWin) {
 }
 
 TEST_P(OutlineLevels, AReleaseAwayFromTheOutlineFollowsTheLevelsRule) {
+    if (!GetParam().offRuleShared) GTEST_SKIP() << "its own test";
     OutlineRun r(GetParam().name);
     OutlinePiece* p = r.Pieces().at(0);
     Vector3 home = p->transform()->position();
@@ -153,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, OutlineLevels,
                                            OutlineCase{"PcSortingGame", 6, OffOutline::StayOrder5},
                                            OutlineCase{"Level37", 5, OffOutline::StayOrder10},
                                            OutlineCase{"Level43", 7, OffOutline::ReturnHome},
-                                           OutlineCase{"Level49", 15, OffOutline::ReturnHome}),
+                                           OutlineCase{"Level49", 15, OffOutline::ReturnHome},
+                                           OutlineCase{"Level23", 6, OffOutline::ReturnHome, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- level 10 ----
