@@ -339,7 +339,7 @@ Slider* LoudnessBar(Transform* parent, Kind kind) {
                              : kind == Kind::Meme ? std::string("emoji:") + kMemes[b].emoji
                                                   : "";
         Image* icon = kit::MakeImage("Band" + std::to_string(b), track->transform(),
-                                     Box{.pos = {-470 + 940 * mid, 95}, .size = {bands == 8 ? 96.f : 120.f, 110}}, sprite);
+                                     Box{.pos = {-470 + 940 * mid, 95}, .size = {bands == 8 ? 84.f : 120.f, 110}}, sprite);
         if (kind == Kind::Number) {
             icon->set_sprite(NumberTile(b + 1, kNumberColours[b]));
         }
