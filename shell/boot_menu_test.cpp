@@ -153,7 +153,9 @@ TEST(Boot, AnimationEventOfTheOtherSplashOpensTheGame) {
 
 TEST(Boot, UnsupportedPhoneShowsOnlyTheQuitButton) {
     ShellWorld w;
+    Prefs::DeleteAll();  // a fresh install: the services would ask their first-run questions
     BootSplash(w, {.systemMemorySize = 1536});
+    EXPECT_FALSE(Active("ServicesCanvas")) << "nothing covers the quit button";
     ASSERT_TRUE(Active("SupportedPanel"));
     EXPECT_FALSE(Active("Fill")) << "the loading bar is hidden";
     w.Step(3);

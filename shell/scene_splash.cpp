@@ -55,6 +55,10 @@ void BuildSplashScene() {
     panel->gameObject()->SetActive(false);
     guard->supportedPanel = panel->gameObject();
     guard->gb = {fill->gameObject()};
+    // The services' panels (age question, consent) sit above every scene canvas: on an unsupported phone
+    // they would cover the only button left.
+    if (GameObject* services = GameObject::Find("Services"))
+        if (Transform* panels = services->transform()->Find("ServicesCanvas")) guard->gb.push_back(panels->gameObject());
     auto* splash = splashGo->AddComponent<Splash>();
     splash->fillbar = fill;
     splash->splashTime = 2;
