@@ -1,7 +1,6 @@
 // The locker's controller, its spinning digit card and the self-hiding helper.
 #include "games/voice_quiz/code_memory/locker.h"
 
-#include "games/voice_quiz/code_memory/camera_toggle.h"
 #include "platform/audio/audio.h"
 #include "platform/render/camera.h"
 #include "platform/store/prefs.h"
@@ -75,7 +74,11 @@ Routine LockerGameController::_CheckComplete() {
     else Debug::LogError("Locker: no UIManager in the scene for the win panel");
 }
 
-void LockerGameController::CameraChange() { code_memory::CameraChange(this, isEnable, cam_face, _bg); }
+void LockerGameController::CameraChange() {
+    cameraToggle.picture = cam_face;
+    cameraToggle.backdrops = {_bg};
+    cameraToggle.Toggle(this);
+}
 
 void PauseNumberCount::Start() {
     Ref<PauseNumberCount> self = this;

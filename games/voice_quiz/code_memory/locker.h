@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/sprite.h"
 #include "platform/tween/tween.h"
+#include "shell/camera_change.h"
 
 namespace engine {
 class AudioSource;
@@ -35,7 +36,7 @@ public:
     int count = 0;
     bool isLoop = false;
     engine::Ref<engine::GameObject> cam_face, _bg;
-    bool isEnable = false;
+    CameraToggle cameraToggle;  // its isEnable is the busy lock
 
     // The index of the opened-locker picture, over the stored "lockerGameIndex".
     static int lockerGameIndex();

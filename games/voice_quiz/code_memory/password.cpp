@@ -1,7 +1,6 @@
 // The password game's controller and the hand's animation event.
 #include "games/voice_quiz/code_memory/password.h"
 
-#include "games/voice_quiz/code_memory/camera_toggle.h"
 #include "games/voice_quiz/code_memory/code_rules.h"
 #include "platform/audio/audio.h"
 #include "platform/render/animator.h"
@@ -79,7 +78,11 @@ Routine PasswordGuessController::_lvlComplete(bool islvlComplete) {
     }
 }
 
-void PasswordGuessController::CameraChange() { code_memory::CameraChange(this, isEnable, cam_face, _bg); }
+void PasswordGuessController::CameraChange() {
+    cameraToggle.picture = cam_face;
+    cameraToggle.backdrops = {_bg};
+    cameraToggle.Toggle(this);
+}
 
 void AnimationEvent::Awake() {
     OnMessage("DisableAnim", [this] { DisableAnim(); });

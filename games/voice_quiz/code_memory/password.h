@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "shell/camera_change.h"
 
 namespace engine {
 class Animator;
@@ -36,7 +37,7 @@ public:
     bool isTimer = false;
     int index = 0;
     std::string entered_st;
-    bool isEnable = false;
+    CameraToggle cameraToggle;  // its isEnable is the busy lock
 
     void Start() override;
     void Update() override;

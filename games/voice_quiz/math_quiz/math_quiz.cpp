@@ -2,9 +2,7 @@
 #include "games/voice_quiz/math_quiz/math_quiz.h"
 
 #include "platform/audio/audio.h"
-#include "platform/device/device.h"
 #include "platform/render/camera.h"
-#include "platform/store/prefs.h"
 #include "platform/tween/shortcuts.h"
 #include "shell/helpers.h"
 #include "shell/state/game_manager.h"
@@ -147,28 +145,9 @@ Routine MathQuizGameController::LvlComplete(bool b) {
 }
 
 void MathQuizGameController::CameraChange() {
-    if (isEnable) return;
-    isEnable = true;
-    int n = Prefs::GetInt("CameraPermission", 0);
-    bool allowed = n < 2;
-    if (!allowed) {
-        Debug::Log(Str("CameraPermission1", n));
-        allowed = Permissions::HasUserAuthorizedPermission(Permissions::Camera);
-    }
-    if (allowed) {
-        bool show = !(cam_face && cam_face->activeSelf());
-        if (cam_face) cam_face->SetActive(show);
-        if (_bg) _bg->SetActive(!show);
-    } else {
-        Debug::Log(Str("CameraPermission2", n));
-        if (UIManager::instance) UIManager::instance->CameraPanel();
-    }
-    StartCoroutine(_Check());
-}
-
-Routine MathQuizGameController::_Check() {
-    if (Device::systemMemorySize() <= 2048) co_await Wait(3);
-    isEnable = false;
+    cameraToggle.picture = cam_face;
+    cameraToggle.backdrops = {_bg};
+    cameraToggle.Toggle(this);
 }
 
 }  // namespace math_quiz

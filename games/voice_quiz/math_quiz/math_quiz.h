@@ -6,6 +6,7 @@
 
 #include "games/voice_quiz/math_quiz/math_rules.h"
 #include "platform/core/engine.h"
+#include "shell/camera_change.h"
 
 namespace engine {
 class AudioSource;
@@ -44,7 +45,7 @@ public:
     int endValue = 0;
     std::string sub_st_01, sub_st_02;
     bool isDone = false;
-    bool isEnable = false;
+    CameraToggle cameraToggle;  // its isEnable is the busy lock
 
     void Start() override;
     void Update() override;
@@ -57,7 +58,6 @@ public:
 private:
     engine::Routine _setTheValue();
     engine::Routine LvlComplete(bool b);
-    engine::Routine _Check();
     void HideAlert01();
 };
 
