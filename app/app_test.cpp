@@ -66,3 +66,40 @@ TEST(Script, ErrorsNameTheLine) {
     EXPECT_FALSE(RunScript(cmds, h, err));
     EXPECT_NE(err.find("line 1: no active button named Missing"), std::string::npos);
 }
+
+#include <set>
+
+#include "app/registry.h"
+#include "shell/register.h"
+
+TEST(Registry, EveryGameHasAMenuRowAndEveryRowATemplate) {
+    engine::Context ctx;
+    RegisterAll(ctx.registry());
+    std::set<std::string> rows;
+    for (const SelLevelData& row : BuildMenuTable()) {
+        rows.insert(row.nameLevel);
+        EXPECT_TRUE(ctx.registry().Find("gameLevels/" + row.nameLevel)) << "menu row without a template: " << row.nameLevel;
+    }
+    const std::set<std::string> testOnly{"ShellProbe"};
+    for (const std::string& path : ctx.registry().names()) {
+        if (path.rfind("gameLevels/", 0) != 0) continue;
+        std::string name = path.substr(11);
+        if (testOnly.count(name)) continue;
+        EXPECT_TRUE(rows.count(name)) << "registered game without a menu row: " << name;
+    }
+}
+
+TEST(Registry, EveryTemplateBuildsInTheGameScene) {
+    engine::Context ctx;
+    RegisterAll(ctx.registry());
+    for (const std::string& path : ctx.registry().names()) {
+        if (path.rfind("gameLevels/", 0) != 0) continue;
+        const engine::Template* t = ctx.registry().Find(path);
+        ASSERT_TRUE(t);
+        int before = engine::Debug::errorCount();
+        engine::GameObject* root = ctx.Instantiate(*t);
+        EXPECT_TRUE(root) << path;
+        EXPECT_EQ(engine::Debug::errorCount(), before) << path << " logged errors while building";
+        if (root) engine::DestroyImmediate(root);
+    }
+}

@@ -19,6 +19,7 @@
 #include "platform/physics2d/collider_pointer.h"
 #include "platform/render/render_system.h"
 #include "platform/sdk/firebase.h"
+#include "platform/sdk/panels/screen_panels.h"
 #include "platform/sdk/sdk.h"
 #include "platform/sdk/ump.h"
 #include "services/services_settings.h"
@@ -195,6 +196,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+
+    // Test ads and the consent form on screen, where a player (or a script's button command) can close them.
+    if (window || !script.empty()) sdk::panels::InstallScreenPanels();
 
     if (!opt.game.empty()) {
         if (!StartEntry(ctx, opt.game, err)) {

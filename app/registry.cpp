@@ -8,18 +8,24 @@
 #include "shell/levels_manager.h"
 #include "shell/register.h"
 #include "shell/state/game_manager.h"
-#ifdef MG_HAVE_GAMES_PUZZLE
+#include "games/action/basketball/register.h"
 #include "games/puzzle/match_bottles/register.h"
 #include "games/puzzle/pair_path/register.h"
-#endif
+#include "games/voice_quiz/code_memory/register.h"
+#include "games/voice_quiz/math_quiz/register.h"
+#include "games/voice_quiz/voice_runner/register.h"
+#include "levels/register.h"
 
 void RegisterAll(engine::Registry& r) {
     services::register_templates(r);
     shell::register_templates(r);
-#ifdef MG_HAVE_GAMES_PUZZLE
+    levels::register_templates(r);
     pair_path::register_templates(r);
     match_bottles::register_templates(r);
-#endif
+    basketball::register_templates(r);
+    voice_runner::register_templates(r);
+    math_quiz::register_templates(r);
+    code_memory::register_templates(r);
 }
 
 std::vector<std::string> ListedNames(const engine::Registry& r) {

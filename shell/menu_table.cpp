@@ -16,8 +16,24 @@ struct Row {
 
 // Menu order. Each game adds its row here when it lands.
 const Row kRows[] = {
+    {"Level2", "🌱", "Plant the Seeds", true, false},
+    {"Level3", "🍉", "Melon Seeds"},
+    {"Level10", "👟", "Shoe Spot"},
+    {"Level23", "🐰", "Feed the Animals"},
+    {"Level26", "🎄", "Decorate the Tree"},
+    {"Level37", "🪆", "Arrange the Dolls"},
+    {"Level43", "🔨", "Toolkit"},
+    {"Level49", "🔑", "Key Match"},
+    {"PcSortingGame", "🖥️", "Set Up the PC", false, true},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
+    {"BasketBall", "🏀", "Basketball", false, true},
+    {"AnimalVoice", "🐮", "Animal Sounds", true, false},
+    {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
+    {"NumberVoice", "🔢", "Number Voice", true, false},
+    {"MathQuiz", "🧮", "Maths Quiz"},
+    {"Locker", "🔐", "Locker Code"},
+    {"PasswordGuess", "🔑", "Password"},
 };
 }  // namespace
 

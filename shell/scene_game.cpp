@@ -203,10 +203,10 @@ void BuildGameScene() {
                         if (UIManager::instance) UIManager::instance->BackBtnFunc();
                     },
                     kOrange, 70);
-    Image* timerBg = kit::MakeImage("TimerBg", hud->transform(), At(0, -90, 300, 110, Anchor::Top()), "panel",
-                                    Color::black().WithAlpha(0.35f));
-    timerBg->set_raycastTarget(false);
-    ui->TimerTxt = kit::MakeText("TimerTxt", timerBg->transform(), At(0, 0, 300, 110), "00:30", 72, Color::white());
+    // The countdown text stands alone, so a game that hides it leaves nothing behind.
+    Text* timer = kit::MakeText("TimerTxt", hud->transform(), At(0, -90, 360, 120, Anchor::Top()), "00:30", 84,
+                                Color::Hex(0x2D2A32));
+    ui->TimerTxt = timer;
     Button* nextIcon = kit::MakeSpriteButton("NextIcon", hud->transform(), At(-100, -100, 160, 160, Anchor::TopRight()),
                                              "", [] {
                                                  if (LevelsManager::instance) LevelsManager::instance->NextLevelBtnFunc();
