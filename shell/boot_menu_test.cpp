@@ -1,4 +1,5 @@
-// Boot, device guards, the selection menus and the settings panel, driven through scenes, taps and device figures.
+// Boot, device guards, the selection menus and the settings panel, driven through scenes, taps and device
+// figures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,9 +49,12 @@ struct MenuTest : ::testing::Test {
     std::vector<Ref<SelectionButton>>& buttons() { return LevelSelection::insatnce->btns; }
     // Runs until the entry is placed (the loading panel may come first).
     bool Placed(const std::string& name) {
-        return w.RunUntil([&] { return LevelsManager::instance && LevelsManager::instance->takeName == name &&
-                                       !LevelsManager::instance->SelectionScreen->activeSelf(); },
-                          5);
+        return w.RunUntil(
+            [&] {
+                return LevelsManager::instance && LevelsManager::instance->takeName == name &&
+                       !LevelsManager::instance->SelectionScreen->activeSelf();
+            },
+            5);
     }
     bool MenuShowing() {
         return LevelsManager::instance && LevelsManager::instance->SelectionScreen &&
@@ -75,11 +79,13 @@ TEST(Boot, FrameRateFollowsTheDeviceThresholds) {
     struct Case {
         int memory, cpus, graphics, fps;
     };
-    for (Case c : {Case{4096, 8, 1024, 60}, Case{4000, 4, 2000, 120}, Case{3999, 4, 2000, 60}, Case{4000, 3, 2000, 60},
-                   Case{8192, 8, 1999, 60}, Case{8192, 8, 4096, 120}}) {
-        SCOPED_TRACE(::testing::Message() << c.memory << " MB, " << c.cpus << " cpus, " << c.graphics << " MB");
+    for (Case c : {Case{4096, 8, 1024, 60}, Case{4000, 4, 2000, 120}, Case{3999, 4, 2000, 60},
+                   Case{4000, 3, 2000, 60}, Case{8192, 8, 1999, 60}, Case{8192, 8, 4096, 120}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.memory << " MB, " << c.cpus << " cpus, " << c.graphics << " MB");
         ShellWorld w;
-        BootSplash(w, {.systemMemorySize = c.memory, .processorCount = c.cpus, .graphicsMemorySize = c.graphics});
+        BootSplash(
+            w, {.systemMemorySize = c.memory, .processorCount = c.cpus, .graphicsMemorySize = c.graphics});
         EXPECT_EQ(Application::targetFrameRate(), c.fps);
     }
 }
@@ -91,8 +97,8 @@ TEST(Boot, MemorySwitchesAtTheirEdges) {
         bool quality0, unsupported, maxAdStop;
     };
     for (Case c : {Case{1024, true, true, true}, Case{1536, true, true, true}, Case{1537, true, false, true},
-                   Case{2048, true, false, true}, Case{2049, false, false, true}, Case{2060, false, false, true},
-                   Case{2061, false, false, false}}) {
+                   Case{2048, true, false, true}, Case{2049, false, false, true},
+                   Case{2060, false, false, true}, Case{2061, false, false, false}}) {
         SCOPED_TRACE(::testing::Message() << c.memory << " MB");
         ShellWorld w;
         QualitySettings::SetQualityLevel(3);
@@ -113,7 +119,8 @@ TEST(Boot, OtherSplashWritesItsMemorySwitches) {
         int memory;
         bool noAds, maxAdStop;
     };
-    for (Case c : {Case{1024, true, true}, Case{1025, false, true}, Case{2048, false, true}, Case{2049, false, false}}) {
+    for (Case c : {Case{1024, true, true}, Case{1025, false, true}, Case{2048, false, true},
+                   Case{2049, false, false}}) {
         SCOPED_TRACE(::testing::Message() << c.memory << " MB");
         engine::testing::World w;
         Device::Override({.systemMemorySize = c.memory});
@@ -223,8 +230,10 @@ TEST_F(MenuTest, BadgesComeFromTheRowAtTheMenuPosition) {
         BadgeType reported;
     };
     const Case cases[] = {
-        {true, true, true, 1, true, true, BadgeType::New},    {true, false, false, 0, false, false, BadgeType::None},
-        {false, true, true, 3, false, false, BadgeType::None}, {true, false, true, 2, false, true, BadgeType::Hot},
+        {true, true, true, 1, true, true, BadgeType::New},
+        {true, false, false, 0, false, false, BadgeType::None},
+        {false, true, true, 3, false, false, BadgeType::None},
+        {true, false, true, 2, false, true, BadgeType::Hot},
     };
     auto rows = ProbeMenu(4);
     for (int i = 0; i < 4; ++i) {
@@ -245,7 +254,7 @@ TEST_F(MenuTest, BadgesComeFromTheRowAtTheMenuPosition) {
         EXPECT_EQ(b.newIcon->activeSelf(), cases[i].newShown);
         EXPECT_EQ(b.hotIcon->activeSelf(), cases[i].hotShown);
         EXPECT_EQ(b.Ad->activeSelf(), cases[i].sel == 1);
-        if (cases[i].sel == 1) continue;  // the locked one makes an offer instead
+        if (cases[i].sel == 1) continue;                        // the locked one makes an offer instead
         ASSERT_TRUE(w.TapButton("Probe" + std::to_string(i)));  // tiles carry their row's name
         EXPECT_EQ(EventsManager::_badgeType, cases[i].reported);
         EXPECT_EQ(gm().gameIndex, i);
@@ -367,11 +376,13 @@ TEST(PagedMenu, ShowsEntriesUpToTheStoredLevelOnTwelvePerPage) {
         menu->pagedRect = paged;
         const int entries = 36;
         for (int p = 0; p < 3; ++p) {
-            RectTransform* page = kit::MakeRect("Page" + std::to_string(p), content, kit::Box{{0, 0}, {1000, 1400}});
+            RectTransform* page =
+                kit::MakeRect("Page" + std::to_string(p), content, kit::Box{{0, 0}, {1000, 1400}});
             for (int i = 0; i < 12; ++i) {
                 // Placed in reverse, so the menu has to put each at its place.
                 int k = p * 12 + (11 - i);
-                Image* face = kit::MakeImage("Entry" + std::to_string(k), page, kit::Box{{0, 0}, {200, 200}}, "panel");
+                Image* face =
+                    kit::MakeImage("Entry" + std::to_string(k), page, kit::Box{{0, 0}, {200, 200}}, "panel");
                 face->gameObject()->AddComponent<Button>();
                 Image* pic = kit::MakeImage("Picture", face->transform(), kit::Box{{0, 0}, {150, 150}});
                 auto* sb = face->gameObject()->AddComponent<SelectionButton>();
@@ -398,7 +409,8 @@ TEST(PagedMenu, ShowsEntriesUpToTheStoredLevelOnTwelvePerPage) {
             EXPECT_EQ(sb->transform()->GetSiblingIndex(), k % 12);
             EXPECT_EQ(sb->image->sprite(), k == c.level ? question : played);
         }
-        for (int p = 0; p < 3; ++p) EXPECT_EQ(content->GetChild(p)->gameObject()->activeSelf(), p < c.pages) << p;
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(content->GetChild(p)->gameObject()->activeSelf(), p < c.pages) << p;
         EXPECT_EQ(paged->pageCount(), c.pages);
     }
 }
@@ -489,8 +501,13 @@ TEST_F(SettingsTest, VibrationOnPlaysOneStrongPulse) {
 }
 
 TEST_F(SettingsTest, MicrophoneWindowDropsTheFractionAndStaysUsable) {
-    for (auto [in, out] : {std::pair{800.9f, 800}, {0.5f, 1}, {-3.f, 1}, {44100.7f, 44100}, {50000.f, 44100},
-                           {NAN, 1}, {INFINITY, 1}})
+    for (auto [in, out] : {std::pair{800.9f, 800},
+                           {0.5f, 1},
+                           {-3.f, 1},
+                           {44100.7f, 44100},
+                           {50000.f, 44100},
+                           {NAN, 1},
+                           {INFINITY, 1}})
         EXPECT_EQ(SettingScript::ClampNoise(in), out) << in;
 
     w.OpenMenu();

@@ -1,4 +1,5 @@
-// The page-wise menu: entries up to the stored level on pages of twelve, the next one shown as a question mark.
+// The page-wise menu: entries up to the stored level on pages of twelve, the next one shown as a question
+// mark.
 #pragma once
 #include <vector>
 
@@ -11,7 +12,7 @@ class ScrollRect;
 class SelectionButton;
 
 class SelectionManager : public engine::Behaviour {
-public:
+  public:
     static constexpr int kPerPage = 12;
     struct Info {
         engine::Ref<SelectionButton> button;

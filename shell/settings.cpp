@@ -1,4 +1,5 @@
-// Settings panel: the stored switches, the microphone window slider and the privacy link, and the panel's widgets.
+// Settings panel: the stored switches, the microphone window slider and the privacy link, and the panel's
+// widgets.
 #include "shell/settings.h"
 
 #include <cmath>
@@ -161,7 +162,8 @@ SettingScript* BuildSettingsPanel(const SettingsDef& def) {
     const Color ink = Color::Hex(0x2D2A32);
     const Color blue = Color::Hex(0x2F80ED);
 
-    // The script sits on an always-active holder, so it starts (and shows the stored switches) while the panel is hidden.
+    // The script sits on an always-active holder, so it starts (and shows the stored switches) while the
+    // panel is hidden.
     RectTransform* holder = kit::MakeRect("Settings", def.canvas, Box{{0, 0}, {0, 0}, Anchor::Stretch()});
     Image* dim = kit::MakePanel("SettingPanel", holder, {0, 0, 0, 0.6f});
     Image* card = kit::MakeCard("Card", dim->transform(), Box{{0, 0}, {900, 1300}});
@@ -187,10 +189,12 @@ SettingScript* BuildSettingsPanel(const SettingsDef& def) {
         std::vector<SpritePtr>* sprites;
     };
     SwitchRow rows[] = {
-        {"Music", "Music", "emoji:🎵", "emoji:🔕", &SettingScript::MusicBtnFunc, &script->MusicBtn, &script->MusicSprites},
-        {"Sound", "Sound", "emoji:🔊", "emoji:🔇", &SettingScript::SoundBtnFunc, &script->SoundBtn, &script->SoundSprites},
-        {"Vibration", "Vibration", "emoji:📳", "emoji:📴", &SettingScript::ViberationBtnFunc, &script->ViberationBtn,
-         &script->ViberationSprites},
+        {"Music", "Music", "emoji:🎵", "emoji:🔕", &SettingScript::MusicBtnFunc, &script->MusicBtn,
+         &script->MusicSprites},
+        {"Sound", "Sound", "emoji:🔊", "emoji:🔇", &SettingScript::SoundBtnFunc, &script->SoundBtn,
+         &script->SoundSprites},
+        {"Vibration", "Vibration", "emoji:📳", "emoji:📴", &SettingScript::ViberationBtnFunc,
+         &script->ViberationBtn, &script->ViberationSprites},
     };
     float y = 330;
     for (const SwitchRow& r : rows) {
@@ -205,10 +209,12 @@ SettingScript* BuildSettingsPanel(const SettingsDef& def) {
     kit::MakeText("NoiseLabel", c, Box{{0, -260}, {800, 90}}, "Microphone window", 54, ink);
     Image* track = kit::MakeImage("NoiseSlider", c, Box{{0, -370}, {700, 40}}, "panel", Color::Hex(0xD9D2C3));
     auto* slider = track->gameObject()->AddComponent<Slider>();
-    RectTransform* fillArea = kit::MakeRect("FillArea", track->transform(), Box{{0, 0}, {0, 0}, Anchor::Stretch()});
+    RectTransform* fillArea =
+        kit::MakeRect("FillArea", track->transform(), Box{{0, 0}, {0, 0}, Anchor::Stretch()});
     Image* fill = kit::MakeImage("Fill", fillArea, Box{{0, 0}, {0, 0}, Anchor::Stretch()}, "panel", blue);
     fill->set_raycastTarget(false);
-    RectTransform* handleArea = kit::MakeRect("HandleArea", track->transform(), Box{{0, 0}, {0, 0}, Anchor::Stretch()});
+    RectTransform* handleArea =
+        kit::MakeRect("HandleArea", track->transform(), Box{{0, 0}, {0, 0}, Anchor::Stretch()});
     Image* handle = kit::MakeImage("Handle", handleArea, Box{{0, 0}, {80, 80}}, "circle", Color::white());
     handle->set_raycastTarget(false);
     slider->set_targetGraphic(handle);
@@ -223,8 +229,8 @@ SettingScript* BuildSettingsPanel(const SettingsDef& def) {
     });
     script->noiseSlider = slider;
 
-    kit::MakeButton("Privacy", c, Box{{0, -480}, {560, 110}}, "Privacy policy", call(&SettingScript::PrivacyFunc), blue,
-                    50);
+    kit::MakeButton("Privacy", c, Box{{0, -480}, {560, 110}}, "Privacy policy",
+                    call(&SettingScript::PrivacyFunc), blue, 50);
     kit::MakeButton("CloseSettings", c, Box{{-70, -70}, {120, 120}, Anchor::TopRight()}, "✕",
                     call(&SettingScript::CloseSettingPanel), Color::Hex(0xEB5757), 64);
 

@@ -1,4 +1,5 @@
-// The settings panel of the menu-and-play scene: music, sound and vibration switches, microphone window, privacy page.
+// The settings panel of the menu-and-play scene: music, sound and vibration switches, microphone window,
+// privacy page.
 #pragma once
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@ class Slider;
 }  // namespace engine
 
 class SettingScript : public engine::Behaviour {
-public:
+  public:
     // The microphone clip holds one second at 44.1 kHz, so a window outside this range can't be read.
     static constexpr int kMinNoise = 1;
     static constexpr int kMaxNoise = 44100;
@@ -37,7 +38,7 @@ public:
 
     static int ClampNoise(float v);
 
-private:
+  private:
     void Click();
     void CheckPooledSounds();
     engine::Transform* Card() const;

@@ -1,4 +1,5 @@
-// The robustness run: every menu entry started through the menu, played with seeded random gestures, one line each.
+// The robustness run: every menu entry started through the menu, played with seeded random gestures, one line
+// each.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,13 +74,15 @@ bool Parse(int argc, char** argv, Options& o, std::string& err) {
         };
         double v = 0;
         if (a == "--seconds") {
-            if (!value(v) || v <= 0 || v > 3600) return err = err.empty() ? "--seconds must be in (0, 3600]" : err, false;
+            if (!value(v) || v <= 0 || v > 3600)
+                return err = err.empty() ? "--seconds must be in (0, 3600]" : err, false;
             o.seconds = (float)v;
         } else if (a == "--seed") {
             if (!value(v) || v < 0) return err = err.empty() ? "--seed must be a whole number" : err, false;
             o.seed = (unsigned long long)v;
         } else if (a == "--max-frame-ms") {
-            if (!value(v) || v <= 0) return err = err.empty() ? "--max-frame-ms must be positive" : err, false;
+            if (!value(v) || v <= 0)
+                return err = err.empty() ? "--max-frame-ms must be positive" : err, false;
             o.maxFrameMs = (float)v;
         } else if (a == "--entry") {
             if (i + 1 >= argc) return err = "--entry needs a name", false;
@@ -103,14 +106,15 @@ struct Result {
 };
 
 class Run {
-public:
+  public:
     Run(const Options& o, const std::string& name, int position, unsigned long long seed)
         : opt_(o), name_(name), position_(position), rng_(seed) {}
 
     Result Go() {
         sink_ = Debug::AddSink([this](const LogLine& l) {
             if (l.level < LogLevel::Error) return;
-            if (r_.problem.empty()) r_.problem = std::string(l.level == LogLevel::Exception ? "exception: " : "error: ") + l.text;
+            if (r_.problem.empty())
+                r_.problem = std::string(l.level == LogLevel::Exception ? "exception: " : "error: ") + l.text;
         });
         Debug::SetEcho(opt_.verbose);
         Boot();
@@ -119,7 +123,7 @@ public:
         return r_;
     }
 
-private:
+  private:
     InputSystem& input() { return ctx_.GetSystem<InputSystem>(); }
 
     void Frame(const char* where) {
@@ -135,11 +139,15 @@ private:
             r_.worstMs = ms;
             r_.worstWhere = where;
         }
-        if (ms > opt_.maxFrameMs && r_.problem.empty())
-            r_.problem = "slow frame: " + std::to_string((int)ms) + " ms (" + where + ")";
+        if (ms > opt_.maxFrameMs && r_.problem.empty()) {
+            char b[96];
+            std::snprintf(b, sizeof b, "slow frame: %.1f ms (%s)", ms, where);
+            r_.problem = b;
+        }
     }
     void Wait(float seconds, const char* where) {
-        for (int i = 0, n = (int)(seconds * 60 + 0.5f); i < n && r_.problem.empty() && !ctx_.quitRequested(); ++i)
+        for (int i = 0, n = (int)(seconds * 60 + 0.5f); i < n && r_.problem.empty() && !ctx_.quitRequested();
+             ++i)
             Frame(where);
     }
     void FinishGestures(const char* where) {
@@ -166,8 +174,8 @@ private:
 
     static bool MenuShowing() {
         LevelsManager* lm = LevelsManager::instance.get();
-        return lm && lm->SelectionScreen && lm->SelectionScreen->activeInHierarchy() && LevelSelection::insatnce &&
-               !lm->loadingShown();
+        return lm && lm->SelectionScreen && lm->SelectionScreen->activeInHierarchy() &&
+               LevelSelection::insatnce && !lm->loadingShown();
     }
     bool Placed() const {
         LevelsManager* lm = LevelsManager::instance.get();
@@ -181,7 +189,9 @@ private:
         Vector3 c[4];
         rt->GetWorldCorners(c);
         Canvas* canvas = go->GetComponentInParent<Canvas>();
-        const Camera* cam = canvas && canvas->renderMode() != RenderMode::ScreenSpaceOverlay ? canvas->worldCamera() : nullptr;
+        const Camera* cam = canvas && canvas->renderMode() != RenderMode::ScreenSpaceOverlay
+                                ? canvas->worldCamera()
+                                : nullptr;
         out = RectTransformUtility::WorldToScreenPoint(cam, (c[0] + c[2]) * 0.5f);
         return true;
     }
@@ -207,8 +217,8 @@ private:
         }
         Vector2 p;
         auto inView = [&] {
-            return tile && Centre(tile->gameObject(), p) && p.y > lo.y + 120 && p.y < hi.y - 120 && p.x > lo.x &&
-                   p.x < hi.x;
+            return tile && Centre(tile->gameObject(), p) && p.y > lo.y + 120 && p.y < hi.y - 120 &&
+                   p.x > lo.x && p.x < hi.x;
         };
         for (int step = 0; step <= 40 && bar && !inView(); ++step) {
             bar->set_value(1 - step / 40.f);
@@ -239,7 +249,8 @@ private:
     static bool PanelButton(const std::string& name, Vector2& out) {
         UIManager* ui = UIManager::instance.get();
         if (!ui) return false;
-        for (GameObject* panel : {ui->LevelCompletePanel.get(), ui->lvlCompleteByScore.get(), ui->LevelFailPanel.get()}) {
+        for (GameObject* panel :
+             {ui->LevelCompletePanel.get(), ui->lvlCompleteByScore.get(), ui->LevelFailPanel.get()}) {
             if (!panel || !panel->activeInHierarchy()) continue;
             Transform* t = panel->transform()->Find(name);
             if (!t || !t->gameObject()->activeInHierarchy()) continue;
@@ -257,9 +268,12 @@ private:
 
     void Gesture() {
         float kind = Uniform(0, 1);
-        if (kind < 0.5f) input().Tap(RandomPoint());
-        else if (kind < 0.8f) input().Drag(RandomPoint(), RandomPoint(), Uniform(0.1f, 0.6f));
-        else input().Hold(RandomPoint(), Uniform(0.2f, 1.0f));
+        if (kind < 0.5f)
+            input().Tap(RandomPoint());
+        else if (kind < 0.8f)
+            input().Drag(RandomPoint(), RandomPoint(), Uniform(0.1f, 0.6f));
+        else
+            input().Hold(RandomPoint(), Uniform(0.2f, 1.0f));
         ++r_.gestures;
         FinishGestures("gesture");
         Wait(Uniform(0, 0.3f), "between gestures");
@@ -313,7 +327,8 @@ private:
     std::mt19937_64 rng_;
     Context ctx_;
     Result r_;
-    bool booting_ = true;  // the one-time load (clip synthesis, first scene build) is not held to the frame budget
+    bool booting_ =
+        true;  // the one-time load (clip synthesis, first scene build) is not held to the frame budget
     float clock_ = 0;
     int sink_ = 0;
 };
@@ -356,7 +371,8 @@ int RunChild(const Options& o, const std::string& name, int position, std::strin
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
         char msg[256];
-        std::snprintf(msg, sizeof msg, "%d gestures, %d result presses, %d starts, worst frame %.1f ms (%s), boot %.0f ms",
+        std::snprintf(msg, sizeof msg,
+                      "%d gestures, %d result presses, %d starts, worst frame %.1f ms (%s), boot %.0f ms",
                       r.gestures, r.results, r.entries, r.worstMs, r.worstWhere.c_str(), r.bootMs);
         std::string out = r.problem.empty() ? msg : r.problem + "; " + msg;
         for (char& c : out)
@@ -429,7 +445,7 @@ int main(int argc, char** argv) {
         std::printf("%s %-24s %s\n", rc == 0 ? "ok  " : "FAIL", name.c_str(), line.c_str());
         std::fflush(stdout);
     }
-    std::printf("%d of %d entries passed (%g s each, seed %llu, frame budget %g ms)\n", passed, ran, o.seconds, o.seed,
-                o.maxFrameMs);
+    std::printf("%d of %d entries passed (%g s each, seed %llu, frame budget %g ms)\n", passed, ran,
+                o.seconds, o.seed, o.maxFrameMs);
     return failed ? 1 : 0;
 }
