@@ -2,10 +2,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/sdk/panels/panel_parts.h"
 #include "platform/sdk/panels/screen_panels.h"
+#include "platform/ui/kit.h"
 
 using namespace engine;
+using engine::kit::Anchor;
+using engine::kit::Box;
 
 namespace sdk::panels {
 
@@ -115,15 +117,14 @@ void ScreenAdPresenter::Build(Request r) {
         Closed(std::move(r.onClosed), false);
         return;
     }
-    GameObject* root = parts::MakeRoot("SdkTestAd");
-    parts::MakeImage("Backdrop", root->transform(), parts::Full(), Color::Hex(0x1C1F2A));  // blocks taps behind
+    GameObject* root = kit::MakeCanvas("SdkTestAd", kPanelSortingOrder)->gameObject();
+    DontDestroyOnLoad(root);
     Transform* t = root->transform();
-    parts::MakeText("Title", t, {.sizeDelta = {900, 160}, .anchoredPosition = {0, 360}}, "Test ad", 110,
-                    Color::white(), true);
-    parts::MakeText("Kind", t, {.sizeDelta = {900, 100}, .anchoredPosition = {0, 220}}, KindLabel(r.kind), 64,
-                    Color::Hex(0xB8C0D0));
-    Text* count = parts::MakeText("Countdown", t, {.sizeDelta = {500, 260}, .anchoredPosition = {0, -80}}, "", 180,
-                                  Color::white(), true);
+    kit::MakePanel("Backdrop", t, Color::Hex(0x1C1F2A));  // blocks taps behind
+    kit::MakeText("Title", t, Box{.pos = {0, 360}, .size = {900, 160}}, "Test ad", 110);
+    kit::MakeText("Kind", t, Box{.pos = {0, 220}, .size = {900, 100}}, KindLabel(r.kind), 64, Color::Hex(0xB8C0D0),
+                  false);
+    Text* count = kit::MakeText("Countdown", t, Box{.pos = {0, -80}, .size = {500, 260}}, "", 180);
 
     auto* panel = root->AddComponent<TestAdPanel>();
     panel->owner = shared_from_this();
@@ -133,12 +134,11 @@ void ScreenAdPresenter::Build(Request r) {
     panel->foundTimeScale = Time::timeScale();
     panel->countdown = count;
     Ref<TestAdPanel> self = panel;
-    parts::MakeButton("AdClose", t,
-                      {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .sizeDelta = {140, 140},
-                       .anchoredPosition = {-40, -60}},
-                      "\u2715", Color::Hex(0x000000, 0.55f), [self] {
-                          if (self) self->Close();
-                      });
+    Box corner{.pos = {-40, -60}, .size = {140, 140}, .anchor = Anchor::TopRight(), .pivot = {1, 1}};
+    Button* close = kit::MakeButton("AdClose", t, corner, "\u2715", Color::Hex(0x000000, 0.55f), [self] {
+        if (self) self->Close();
+    }, 56);
+    close->GetComponent<Image>()->set_pixelsPerUnitMultiplier(0.5f);  // the panels' rounder corners
     panel->Refresh();
     panel_ = panel;
     Time::set_timeScale(0);  // the game holds still behind the ad

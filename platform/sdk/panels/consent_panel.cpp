@@ -1,8 +1,9 @@
 // The consent form panel and its presenter, which hands requests from any thread to the main thread.
-#include "platform/sdk/panels/panel_parts.h"
 #include "platform/sdk/panels/screen_panels.h"
+#include "platform/ui/kit.h"
 
 using namespace engine;
+using engine::kit::Box;
 
 namespace sdk::panels {
 
@@ -61,15 +62,15 @@ void ScreenConsentPresenter::Poll() {
         cb = std::move(queue_.front());
         queue_.pop_front();
     }
-    GameObject* root = parts::MakeRoot("SdkConsentForm");
-    Transform* dim = parts::MakeImage("Backdrop", root->transform(), parts::Full(), Color(0, 0, 0, 0.6f))->transform();
-    Transform* card = parts::MakeImage("Card", dim, {.sizeDelta = {920, 820}}, Color::white(), true)->transform();
-    parts::MakeText("Title", card, {.sizeDelta = {820, 110}, .anchoredPosition = {0, 300}}, "Your privacy", 64,
-                    Color::Hex(0x202124), true);
-    parts::MakeText("Message", card, {.sizeDelta = {820, 260}, .anchoredPosition = {0, 120}},
-                    "This game shows ads. May we and our partners use data from this device to choose the ads "
-                    "you see?",
-                    42, Color::Hex(0x3C4043));
+    GameObject* root = kit::MakeCanvas("SdkConsentForm", kPanelSortingOrder)->gameObject();
+    DontDestroyOnLoad(root);
+    Image* card = kit::MakePopup("Backdrop", root->transform(), {920, 820}, nullptr);
+    Transform* ct = card->transform();
+    kit::MakeText("Title", ct, Box{.pos = {0, 300}, .size = {820, 110}}, "Your privacy", 64, Color::Hex(0x202124));
+    kit::MakeText("Message", ct, Box{.pos = {0, 120}, .size = {820, 260}},
+                  "This game shows ads. May we and our partners use data from this device to choose the ads "
+                  "you see?",
+                  42, Color::Hex(0x3C4043), false);
 
     auto* panel = root->AddComponent<ConsentPanel>();
     panel->owner = shared_from_this();
@@ -80,10 +81,12 @@ void ScreenConsentPresenter::Poll() {
             if (self) self->Answer(a);
         };
     };
-    parts::MakeButton("Consent", card, {.sizeDelta = {720, 130}, .anchoredPosition = {0, -120}}, "Consent",
-                      Color::Hex(0x1A73E8), answer(ConsentAnswer::Consent));
-    parts::MakeButton("DoNotConsent", card, {.sizeDelta = {720, 130}, .anchoredPosition = {0, -290}},
-                      "Do not consent", Color::Hex(0x5F6368), answer(ConsentAnswer::DoNotConsent));
+    Button* yes = kit::MakeButton("Consent", ct, Box{.pos = {0, -120}, .size = {720, 130}}, "Consent",
+                                  Color::Hex(0x1A73E8), answer(ConsentAnswer::Consent), 56);
+    Button* no = kit::MakeButton("DoNotConsent", ct, Box{.pos = {0, -290}, .size = {720, 130}}, "Do not consent",
+                                 Color::Hex(0x5F6368), answer(ConsentAnswer::DoNotConsent), 56);
+    for (Image* face : {card, yes->GetComponent<Image>(), no->GetComponent<Image>()})
+        face->set_pixelsPerUnitMultiplier(0.5f);  // the panels' rounder corners
     panel_ = panel;
 }
 
