@@ -1,4 +1,4 @@
-// Frame cost of every registered template, boot time to the menu and memory at the menu, on the null back ends.
+// Frame cost of every registered template, boot time to the menu and memory at the menu (null back ends).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -62,8 +62,8 @@ long ResidentBytes() {
 struct Boot {
     bool ok = false;
     int frames = 0;
-    double totalMs = 0;     // LoadSceneNow(0) and every frame until the menu shows
-    double workMs = 0;      // the same without the frames that only wait for the splash bar
+    double totalMs = 0;  // LoadSceneNow(0) and every frame until the menu shows
+    double workMs = 0;   // the same without the frames that only wait for the splash bar
 };
 
 // Boots from the splash (scene 0) until scene 1 shows the menu.

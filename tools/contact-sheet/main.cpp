@@ -172,7 +172,8 @@ bool ReadThumb(const std::string& path, TexturePtr& out, int& errors) {
     std::ifstream f(path, std::ios::binary);
     char magic[4];
     int32_t head[3];
-    if (!f.read(magic, 4) || std::memcmp(magic, kMagic, 4) != 0 || !f.read((char*)head, sizeof head)) return false;
+    if (!f.read(magic, 4) || std::memcmp(magic, kMagic, 4) != 0 || !f.read((char*)head, sizeof head))
+        return false;
     if (head[0] <= 0 || head[1] <= 0 || head[0] > 4096 || head[1] > 4096) return false;
     std::vector<uint8_t> px((size_t)head[0] * head[1] * 4);
     if (!f.read((char*)px.data(), (std::streamsize)px.size())) return false;
@@ -250,11 +251,12 @@ int MakeSheet(const Options& o) {
         while (next < names.size() && (int)running.size() < jobs) {
             size_t i = next++;
             tiles[i].name = names[i];
-            pid_t pid = Spawn({self, "--one", names[i], "--seconds", secs, "--thumb", file(i, ".thumb"), "--data-dir",
-                               file(i, ".data")},
+            pid_t pid = Spawn({self, "--one", names[i], "--seconds", secs, "--thumb", file(i, ".thumb"),
+                               "--data-dir", file(i, ".data")},
                               file(i, ".log"));
             if (pid < 0) {
-                std::fprintf(stderr, "contact-sheet: %s: could not start a player process\n", names[i].c_str());
+                std::fprintf(stderr, "contact-sheet: %s: could not start a player process\n",
+                             names[i].c_str());
                 tiles[i].note = "not played";
                 ++failed;
                 continue;
@@ -279,12 +281,14 @@ int MakeSheet(const Options& o) {
         running.erase(it);
         contact_sheet::Tile& t = tiles[job.index];
         int errors = 0;
-        bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && ReadThumb(file(job.index, ".thumb"), t.picture, errors);
+        bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+                  ReadThumb(file(job.index, ".thumb"), t.picture, errors);
         if (!ok) {
             ++failed;
             t.picture = nullptr;
-            std::string why = job.killed                 ? "timed out"
-                              : WIFSIGNALED(status)      ? "crashed (signal " + std::to_string(WTERMSIG(status)) + ")"
+            std::string why = job.killed ? "timed out"
+                              : WIFSIGNALED(status)
+                                  ? "crashed (signal " + std::to_string(WTERMSIG(status)) + ")"
                               : WIFEXITED(status) && WEXITSTATUS(status) != 0
                                   ? "exited with " + std::to_string(WEXITSTATUS(status))
                                   : "wrote no picture";
@@ -293,8 +297,8 @@ int MakeSheet(const Options& o) {
                          LogTail(file(job.index, ".log"), 8).c_str());
         } else if (errors > 0) {
             t.note = std::to_string(errors) + (errors == 1 ? " error" : " errors");
-            std::fprintf(stderr, "contact-sheet: %s logged %s; its log ends:\n%s", t.name.c_str(), t.note.c_str(),
-                         LogTail(file(job.index, ".log"), 4).c_str());
+            std::fprintf(stderr, "contact-sheet: %s logged %s; its log ends:\n%s", t.name.c_str(),
+                         t.note.c_str(), LogTail(file(job.index, ".log"), 4).c_str());
         }
     }
     fs::remove_all(work, ec);
@@ -304,8 +308,8 @@ int MakeSheet(const Options& o) {
         std::fprintf(stderr, "contact-sheet: could not write %s\n", o.out.c_str());
         return 1;
     }
-    std::printf("%s: %zu templates, %d without a picture, %dx%d pixels\n", o.out.c_str(), names.size(), failed,
-                sheet->width(), sheet->height());
+    std::printf("%s: %zu templates, %d without a picture, %dx%d pixels\n", o.out.c_str(), names.size(),
+                failed, sheet->width(), sheet->height());
     return failed ? 1 : 0;
 }
 }  // namespace

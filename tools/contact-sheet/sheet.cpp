@@ -68,13 +68,14 @@ TexturePtr Compose(const std::vector<Tile>& tiles, const Layout& l) {
             for (int y = 0; y < l.thumbHeight; ++y)
                 std::memcpy(sheet->row(top + y) + (size_t)x * 4, thumb->row(y), (size_t)l.thumbWidth * 4);
         } else {
-            painter.FillRect({(float)x, (float)(h - top - l.thumbHeight), (float)l.thumbWidth, (float)l.thumbHeight},
-                             Color::Hex(0x5A2A2A));
+            painter.FillRect(
+                {(float)x, (float)(h - top - l.thumbHeight), (float)l.thumbWidth, (float)l.thumbHeight},
+                Color::Hex(0x5A2A2A));
         }
         std::string label = t.note.empty() ? t.name : t.name + " (" + t.note + ")";
         Color ink = t.note.empty() ? Color::white() : Color::Hex(0xFFB74D);
-        Rect box{(float)x - l.gap / 2.f, (float)(h - top - l.thumbHeight - l.labelHeight), (float)(l.thumbWidth + l.gap),
-                 (float)l.labelHeight};
+        Rect box{(float)x - l.gap / 2.f, (float)(h - top - l.thumbHeight - l.labelHeight),
+                 (float)(l.thumbWidth + l.gap), (float)l.labelHeight};
         // long names shrink to fit the cell instead of running into the next one
         TextStyle style{.size = 20, .color = ink, .align = TextAlign::MiddleCenter, .wrap = false};
         float width = painter.MeasureText(label, style).x;

@@ -78,7 +78,8 @@ TEST(ContactSheet, TilesLandInTheirCellsWithMissingPicturesMarked) {
 TEST(ContactSheet, NamesAreWrittenUnderTheirPictures) {
     if (!fonts::Available()) GTEST_SKIP() << "no font files on this machine";
     Layout l{.thumbWidth = 180, .thumbHeight = 40, .labelHeight = 34, .gap = 10, .columns = 2};
-    auto sheet = Compose({{"MatchBottle", Solid(180, 40, Color::black()), ""}, {"", Solid(180, 40, Color::black()), ""}}, l);
+    auto sheet = Compose(
+        {{"MatchBottle", Solid(180, 40, Color::black()), ""}, {"", Solid(180, 40, Color::black()), ""}}, l);
     auto inked = [&](int tile) {
         int x, top, n = 0;
         TileOrigin(tile, l, 2, x, top);
