@@ -133,13 +133,7 @@ void BuildGameScene() {
     auto& table = MenuTable();
     if (table.empty()) table = BuildMenuTable();
 
-    GameObject* camGo = GameObject::Create("Main Camera");
-    camGo->set_tag("MainCamera");
-    camGo->transform()->set_position({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 9.6f;
-    cam->backgroundColor = Color::Hex(0xEAF2FF);
+    GameObject* camGo = MakeMainCamera(Color::Hex(0xEAF2FF));
     EventSystem::current();
 
     // The screen component wakes before the loader, so a template placed during the loader's wake finds it.

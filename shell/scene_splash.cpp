@@ -20,13 +20,7 @@ void BuildSplashScene() {
         lowMemory->AddComponent<LowMemoryHandler>();
         DontDestroyOnLoad(lowMemory);
     }
-    GameObject* camGo = GameObject::Create("Main Camera");
-    camGo->set_tag("MainCamera");
-    camGo->transform()->set_position({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 9.6f;
-    cam->backgroundColor = Color::Hex(0x5B7CFA);
+    MakeMainCamera(Color::Hex(0x5B7CFA));
     EventSystem::current();
 
     Canvas* canvas = kit::MakeCanvas("Canvas", 0);
