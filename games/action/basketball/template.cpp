@@ -63,6 +63,15 @@ BoxCollider* SolidBox(const std::string& name, Transform* parent, Vector3 pos, V
     return box;
 }
 
+void Wall(const std::string& name, Transform* parent, Vector3 pos, Vector3 size) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->set_tag("Wall");
+    go->transform()->set_localPosition(pos);
+    auto* box = go->AddComponent<BoxCollider>();
+    box->set_size(size);
+    box->set_sharedMaterial(std::make_shared<PhysicMaterial>(PhysicMaterial{.name = name, .bounciness = 0.5f}));
+}
+
 // A painted stripe lying on the floor.
 void FloorPaint(const std::string& name, Transform* parent, Vector3 centre, Vector2 size, Color c, int order) {
     MeshRenderer* mr = Part(name, parent, Mesh::Box({size.x, 0.01f, size.y}), centre, c);
@@ -80,9 +89,10 @@ void BuildCourt(Transform* root) {
     FloorPaint("KeyRight", ct, {1.8f, 0.006f, kRim.z - 1.2f}, {0.08f, 4.8f}, kLine, -94);
     FloorPaint("Baseline", ct, {0, 0.006f, kRim.z + 1.3f}, {10, 0.08f}, kLine, -94);
     // Walls keep wild throws on the court; they are not ground, so a ball may still drop in after one.
-    SolidBox("BackWall", ct, {0, 4, 9.5f}, {12, 8, 0.3f}, kWall, "Wall", 0.5f, -100);
-    SolidBox("WallLeft", ct, {-5, 4, 3.5f}, {0.3f, 8, 12}, kWall, "Wall", 0.5f, -99);
-    SolidBox("WallRight", ct, {5, 4, 3.5f}, {0.3f, 8, 12}, kWall, "Wall", 0.5f, -99);
+    // The walls are only colliders: the camera's background colour paints them, which saves filling the screen twice.
+    Wall("BackWall", ct, {0, 4, 9.5f}, {12, 8, 0.3f});
+    Wall("WallLeft", ct, {-5, 4, 3.5f}, {0.3f, 8, 12});
+    Wall("WallRight", ct, {5, 4, 3.5f}, {0.3f, 8, 12});
     MeshRenderer* stripe = Part("WallStripe", ct, Mesh::Box({12, 0.5f, 0.05f}), {0, 1.2f, 9.32f}, Color::Hex(0xFFC400));
     stripe->sortingOrder = -98;
 }
@@ -382,7 +392,7 @@ GameObject* BuildBasketBall(Transform* parent) {
     cam->nearClipPlane = 0.1f;
     cam->farClipPlane = 60;
     cam->depth = 1;  // over the scene's flat camera
-    cam->backgroundColor = Color::Hex(0x1E2A4A);
+    cam->backgroundColor = kWall;
     game->camera = cam;
 
     GameObject* sun = GameObject::Create("Sun", root->transform());
