@@ -4,7 +4,8 @@ set -e
 BIN="$1"
 DATA=$(mktemp -d)
 trap 'rm -rf "$DATA"' EXIT
-OUT=$("$BIN" --headless --game ShellProbe --data-dir "$DATA" --script "$2" 2>/dev/null)
+# A phone too small for ads: no test ad can come up over the panels at a moment that depends on the machine.
+OUT=$("$BIN" --headless --game ShellProbe --device-memory 1024 --data-dir "$DATA" --script "$2" 2>/dev/null)
 echo "$OUT"
 line() { echo "$OUT" | grep '"scene"' | sed -n "${1}p"; }
 expect() { echo "$2" | grep -q "$3" || { echo "state line $1: expected $3"; exit 1; }; }
