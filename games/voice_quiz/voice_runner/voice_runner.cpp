@@ -19,6 +19,7 @@
 #include "services/events_manager.h"
 #include "shell/helpers.h"
 #include "shell/levels_manager.h"
+#include "shell/camera_change.h"
 #include "shell/ui_manager.h"
 
 using namespace engine;
@@ -150,30 +151,9 @@ void AnimalVoiceController::StartTheGame() {
 }
 
 void AnimalVoiceController::ShowMobileCam() {
-    if (isEnable) return;
-    isEnable = true;
-    int n = Prefs::GetInt("CameraPermission", 0);
-    bool allowed = n < 2;
-    if (!allowed) {
-        Debug::Log(Str("CameraPermission1", n));
-        allowed = Permissions::HasUserAuthorizedPermission(Permissions::Camera);
-    }
-    if (allowed) {
-        AppOpen_Code::isForPermission = true;
-        AppOpen_Code::_permission = PermissionType::_camer;
-        bool show = !(camerShow_texture && camerShow_texture->activeSelf());
-        SetActive(camerShow_texture, show);
-        SetActive(otherEnv, !show);
-    } else {
-        Debug::Log(Str("CameraPermission2", n));
-        if (UIManager::instance) UIManager::instance->CameraPanel();
-    }
-    StartCoroutine(_Check());
-}
-
-Routine AnimalVoiceController::_Check() {
-    if (Device::systemMemorySize() <= 2048) co_await Wait(3);
-    isEnable = false;
+    cameraToggle.picture = camerShow_texture;
+    cameraToggle.backdrops = {otherEnv};
+    cameraToggle.Toggle(this);
 }
 
 // ---- gates and walls ----

@@ -1,5 +1,6 @@
 // The voice runner: a runner steered by loudness down a corridor of gates that each ask for one picture.
 #pragma once
+#include "shell/camera_change.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,7 +58,7 @@ public:
     engine::Ref<engine::GameObject> tapToPlay, error;
     engine::Ref<engine::GameObject> camerShow_texture, otherEnv;
     int _index = 0;
-    bool isEnable = false;
+    CameraToggle cameraToggle;  // its isEnable is the busy lock
     engine::Ref<engine::Canvas> canvas, canvas1;
 
     void Awake() override;
@@ -71,7 +72,6 @@ public:
     void SelectionOnReward();
 
 private:
-    engine::Routine _Check();
 };
 
 // One gate of the animal and meme games.
