@@ -40,11 +40,13 @@ Image* MakeImage(const std::string& name, Transform* parent, const Box& box, con
     return img;
 }
 
-Image* MakePanel(const std::string& name, Transform* parent, Color dim) {
+Image* MakePanel(const std::string& name, Transform* parent, Color dim, bool blocksTaps) {
     Box full;
     full.anchor = Anchor::Stretch();
     full.size = {0, 0};
-    return MakeImage(name, parent, full, "", dim);
+    Image* img = MakeImage(name, parent, full, "", dim);
+    img->set_raycastTarget(blocksTaps);
+    return img;
 }
 
 Text* MakeText(const std::string& name, Transform* parent, const Box& box, const std::string& s, float fontSize,

@@ -38,7 +38,9 @@ engine::Image* MakeImage(const std::string& name, engine::Transform* parent, con
                          const std::string& sprite = "", engine::Color color = engine::Color::white());
 engine::Image* MakeImage(const std::string& name, engine::Transform* parent, const Box& box,
                          const engine::SpritePtr& sprite, engine::Color color);
-engine::Image* MakePanel(const std::string& name, engine::Transform* parent, engine::Color dim = {0, 0, 0, 0.6f});
+// blocksTaps false: a backdrop the pointer goes through.
+engine::Image* MakePanel(const std::string& name, engine::Transform* parent, engine::Color dim = {0, 0, 0, 0.6f},
+                         bool blocksTaps = true);
 engine::Text* MakeText(const std::string& name, engine::Transform* parent, const Box& box, const std::string& text,
                        float fontSize = 56, engine::Color color = engine::Color::white(), bool bold = true);
 // A button with a rounded card, a label (or emoji) and a click handler.

@@ -21,12 +21,6 @@ const Color kInk = Color::Hex(0x263238);
 const Color kKey = Color::Hex(0x455A64);
 const Color kSlot = Color::Hex(0xECEFF1);
 
-Image* FullScreen(const std::string& name, Transform* parent, Color c) {
-    Image* img = kit::MakePanel(name, parent, c);
-    img->set_raycastTarget(false);
-    return img;
-}
-
 Canvas* GameCanvas(const std::string& name, Transform* parent) {
     Canvas* c = kit::MakeCanvas(name, 5, parent);
     c->set_renderMode(RenderMode::ScreenSpaceCamera);
@@ -36,7 +30,7 @@ Canvas* GameCanvas(const std::string& name, Transform* parent) {
 // The backdrop and the hidden live-camera picture the camera button swaps in for it.
 void Backdrops(Transform* ct, Color color, const std::vector<std::tuple<const char*, float, float>>& deco,
                Ref<GameObject>& bgOut, Ref<GameObject>& faceOut) {
-    Image* bg = FullScreen("Backdrop", ct, color);
+    Image* bg = kit::MakePanel("Backdrop", ct, color, false);
     for (auto [emoji, x, y] : deco)
         kit::MakeImage("Deco", bg->transform(), Box{.pos = {x, y}, .size = {170, 170}}, std::string("emoji:") + emoji,
                        Color::white().WithAlpha(0.22f))
@@ -163,7 +157,7 @@ GameObject* BuildLocker(Transform* parent) {
         if (lk) lk->CameraChange();
     });
 
-    Image* alert = FullScreen("AlertScreen", ct, Color::Hex(0xD50000).WithAlpha(0.45f));
+    Image* alert = kit::MakePanel("AlertScreen", ct, Color::Hex(0xD50000).WithAlpha(0.45f), false);
     kit::MakeText("AlertText", alert->transform(), Box{.pos = {0, 70}, .size = {900, 160}}, "Wrong code!", 110,
                   Color::white());
     alert->gameObject()->SetActive(false);
@@ -258,7 +252,7 @@ GameObject* BuildPasswordGuess(Transform* parent) {
     hand->gameObject()->AddComponent<AnimationEvent>()->passwordGuessController = pg;
     game->hand_anim = anim;
 
-    Image* alert = FullScreen("Alert", ct, Color::Hex(0xD50000).WithAlpha(0.45f));
+    Image* alert = kit::MakePanel("Alert", ct, Color::Hex(0xD50000).WithAlpha(0.45f), false);
     kit::MakeText("AlertText", alert->transform(), Box{.pos = {0, 520}, .size = {940, 160}}, "Wrong password!", 104,
                   Color::white());
     alert->gameObject()->SetActive(false);

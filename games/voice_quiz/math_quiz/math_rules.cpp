@@ -40,7 +40,7 @@ void DrawComparison(engine::RandomSource& rng, Statement& st) {
     // Every rule of the two unequal cases comes down to: the statement holds when the drawn truth and the
     // drawn form agree. Equal sums keep that rule, with "=" as the one true relation.
     bool holds = (int)st.decisionType == (int)st.checkDecision;
-    std::string symbol;
+    const char* symbol;
     if (left.sum > right.sum) symbol = holds ? ">" : "<";
     else if (left.sum < right.sum) symbol = holds ? "<" : ">";
     else symbol = holds ? "=" : (st.checkDecision == CheckDecision::UNEQUAL ? ">" : "<");

@@ -16,12 +16,6 @@ namespace {
 const Color kInk = Color::Hex(0x263238);
 const Color kBackdrop = Color::Hex(0x5C6BC0);
 
-Image* FullScreen(const std::string& name, Transform* parent, Color c, bool blocks) {
-    Image* img = kit::MakePanel(name, parent, c);
-    img->set_raycastTarget(blocks);
-    return img;
-}
-
 Image* Mark(const std::string& name, Transform* parent, const std::string& emoji) {
     Image* img = kit::MakeImage(name, parent, Box{.pos = {0, 120}, .size = {560, 560}}, "emoji:" + emoji);
     img->set_preserveAspect(true);
@@ -76,7 +70,7 @@ GameObject* BuildMathQuiz(Transform* parent) {
     quiz->canvas = {canvas};
     Transform* ct = canvas->transform();
 
-    Image* bg = FullScreen("Backdrop", ct, kBackdrop, false);
+    Image* bg = kit::MakePanel("Backdrop", ct, kBackdrop, false);
     for (auto [emoji, x, y] : {std::tuple{"➕", -390.f, 560.f}, {"➗", 400.f, 420.f}, {"✖️", -400.f, -200.f},
                                {"➖", 390.f, -330.f}}) {
         Image* deco = kit::MakeImage("Deco", bg->transform(), Box{.pos = {x, y}, .size = {170, 170}},
@@ -128,14 +122,14 @@ GameObject* BuildMathQuiz(Transform* parent) {
     quiz->_tick = Mark("Tick", ct, "✅")->gameObject();
     quiz->_cross = Mark("Cross", ct, "❌")->gameObject();
 
-    Image* alert01 = FullScreen("AlertScreen01", ct, Color::Hex(0xFF1744).WithAlpha(0.45f), false);
+    Image* alert01 = kit::MakePanel("AlertScreen01", ct, Color::Hex(0xFF1744).WithAlpha(0.45f), false);
     Pulse(alert01, 0.12f, 0.45f);
     alert01->gameObject()->SetActive(false);
     quiz->alert_screen_01 = alert01;
-    Image* alert = FullScreen("AlertScreen", ct, Color::Hex(0xD50000).WithAlpha(0.4f), false);
+    Image* alert = kit::MakePanel("AlertScreen", ct, Color::Hex(0xD50000).WithAlpha(0.4f), false);
     alert->gameObject()->SetActive(false);
     quiz->aler_Screen = alert;
-    quiz->fade_screen = FullScreen("FadeScreen", ct, Color::Hex(0x1A237E), true);
+    quiz->fade_screen = kit::MakePanel("FadeScreen", ct, Color::Hex(0x1A237E), true);
 
     GameObject* sounds = GameObject::Create("Sounds", root->transform());
     quiz->audiosource = Source(sounds);
