@@ -15,6 +15,7 @@ void Scene(Context& ctx, bool software, int count, bool rotated) {
     ctx.registry().AddScene(0, "Bench", [] {});
     ctx.LoadSceneNow(0);
     if (software) Render().UseSdlHeadless();
+    Render().paintWithNullBackend = true;
     auto* cg = GameObject::Create("Main Camera");
     cg->set_tag("MainCamera");
     cg->transform()->set_position({0, 0, -10});

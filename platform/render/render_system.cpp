@@ -45,7 +45,10 @@ void RenderSystem::OnComponentDestroyed(Component* c) {
 }
 
 // ---- back ends ----
-void RenderSystem::UseNullBackend() { backend_ = MakeNullBackend(); }
+void RenderSystem::UseNullBackend() {
+    backend_ = MakeNullBackend();
+    nullBackend_ = true;
+}
 bool RenderSystem::UseSdlWindow(int w, int h, const std::string& title) {
     auto b = MakeSdlWindowBackend(w, h, title);
     if (!b) {
@@ -54,6 +57,7 @@ bool RenderSystem::UseSdlWindow(int w, int h, const std::string& title) {
         return false;
     }
     backend_ = std::move(b);
+    nullBackend_ = false;
     return true;
 }
 bool RenderSystem::UseSdlHeadless() {
@@ -64,6 +68,7 @@ bool RenderSystem::UseSdlHeadless() {
         return false;
     }
     backend_ = std::move(b);
+    nullBackend_ = false;
     return true;
 }
 bool RenderSystem::SaveShot(const std::string& path) {
@@ -115,7 +120,8 @@ void RenderSystem::Draw() {
     }
     Painter& p = backend_->painter();
     p.ResetStats();
-    if (paintEveryFrame || paintRequested_) {
+    bool skip = nullBackend_ && !paintWithNullBackend;
+    if (!skip && (paintEveryFrame || paintRequested_)) {
         paintRequested_ = false;
         RenderFrame(p);
         return;

@@ -93,6 +93,10 @@ public:
     // Headless runs that only need some frames as pictures: with paintEveryFrame false the screen
     // is painted only in frames after PaintNextFrame() (render textures are always drawn).
     bool paintEveryFrame = true;
+    // The null back end draws nothing, so by default its frames skip the whole drawing pass; benches of that
+    // pass turn this on.
+    bool paintWithNullBackend = false;
+    bool nullBackend() const { return nullBackend_; }
     void PaintNextFrame() { paintRequested_ = true; }
 
     // Registries kept by the components.
@@ -116,6 +120,7 @@ private:
     template <typename T> static void Erase(std::vector<T*>& v, T* p);
     std::unique_ptr<RenderBackend> backend_;
     WindowCallbacks callbacks_;
+    bool nullBackend_ = true;
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
     std::vector<SpriteMask*> masks_;

@@ -316,6 +316,9 @@ TEST_F(RenderTest, NullBackendNeverRasterisesSprites) {
     Sprites::Define(d);
     SpriteRenderer* sr = MakeSprite("lazy_probe", {0, 0, 0});
     Step(3);
+    EXPECT_EQ(Render().painter().stats().triangles, 0);  // by default a null frame skips drawing altogether
+    Render().paintWithNullBackend = true;
+    Step(3);
     EXPECT_FALSE(sr->sprite->rasterised());
     EXPECT_GT(Render().painter().stats().triangles, 0);
 }
@@ -381,6 +384,7 @@ TEST_F(RenderTest, ParticlesBurstAgeAndStop) {
 TEST_F(RenderTest, ScreenLayersDrawPerCameraAndOverTheScreen) {
     Camera* cam = MakeCamera(true, {0, 0, -10});
     std::vector<Camera*> seen;
+    Render().paintWithNullBackend = true;
     int id = Render().AddLayer(10, [&](Painter& p, Camera* c) { seen.push_back(c); });
     Step();
     EXPECT_EQ(seen, (std::vector<Camera*>{cam, nullptr}));

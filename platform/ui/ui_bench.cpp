@@ -39,6 +39,7 @@ void BM_Frame200Widgets(benchmark::State& state) {
     ctx.MakeCurrent();
     ctx.GetSystem<InputSystem>();
     ctx.GetSystem<RenderSystem>().drawScene = false;
+    ctx.GetSystem<RenderSystem>().paintWithNullBackend = true;
     Canvas* canvas = CreateCanvas({});
     BuildScreen(canvas->transform());
     ctx.Frame(1.f / 60);
@@ -52,6 +53,7 @@ void BM_Frame200WidgetsWithTouch(benchmark::State& state) {
     ctx.MakeCurrent();
     auto& in = ctx.GetSystem<InputSystem>();
     ctx.GetSystem<RenderSystem>().drawScene = false;
+    ctx.GetSystem<RenderSystem>().paintWithNullBackend = true;
     Canvas* canvas = CreateCanvas({});
     BuildScreen(canvas->transform());
     in.FeedPointer(0, PointerAction::Down, {500, 1500});
