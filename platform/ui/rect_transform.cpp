@@ -32,8 +32,9 @@ Vector2 RectTransform::AnchorReference() const {
 void RectTransform::Sync() const {
     Vector2 ref = AnchorReference();
     auto* self = const_cast<RectTransform*>(this);
-    if (version_ != syncedVersion_) {
-        // Moved through the plain transform: the position wins.
+    // Only a real move through the plain transform makes the position win; a scale or rotation change
+    // (also a version bump) keeps the anchored values, so an edge-anchored widget doesn't jump.
+    if (version_ != syncedVersion_ && Vector2{lpos_.x, lpos_.y} != appliedPos_) {
         anchoredPos_ = Vector2{lpos_.x, lpos_.y} - ref;
     } else if (ref != refUsed_) {
         self->lpos_.x = ref.x + anchoredPos_.x;
@@ -41,6 +42,7 @@ void RectTransform::Sync() const {
         self->Changed();
     }
     refUsed_ = ref;
+    appliedPos_ = {lpos_.x, lpos_.y};
     syncedVersion_ = version_;
 }
 
@@ -50,6 +52,7 @@ void RectTransform::Apply() {
     lpos_.y = ref.y + anchoredPos_.y;
     Changed();
     refUsed_ = ref;
+    appliedPos_ = {lpos_.x, lpos_.y};
     syncedVersion_ = version_;
 }
 

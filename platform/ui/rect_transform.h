@@ -65,6 +65,7 @@ private:
     mutable Vector2 anchoredPos_{};
     mutable Vector2 refUsed_{};
     mutable unsigned syncedVersion_ = 0;
+    mutable Vector2 appliedPos_{};  // local x, y as last put in line with the anchors
 };
 
 // Screen-point helpers over widgets (screen points of the 1080x1920 reference frame).

@@ -935,3 +935,27 @@ TEST_F(UiTest, HeadlessFrameShowsWidgetsWhereTheyAre) {
     EXPECT_TRUE(near(shot.GetPixel(900, 1800), Color::blue()));    // the empty half shows the camera
     EXPECT_TRUE(near(shot.GetPixel(700, 700), Color::blue()));
 }
+
+// A template builds its widgets before their canvas has a size; scaling one then must not move it.
+TEST(RectTransformSync, ScalingBeforeTheCanvasIsSizedKeepsTheAnchors) {
+    engine::testing::World w;
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* canvasGo = GameObject::CreateWith<RectTransform>("Canvas", holder->transform());
+    auto* top = static_cast<RectTransform*>(
+        CreateWidget("Top", canvasGo->transform(),
+                     {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .sizeDelta = {200, 100},
+                      .anchoredPosition = {0, -100}})
+            ->transform());
+    top->set_localScale({0.5f, 0.5f, 1});
+    canvasGo->AddComponent<Canvas>();
+    canvasGo->AddComponent<CanvasScaler>();
+    w.Frame();
+    EXPECT_NEAR(top->anchoredPosition().x, 0, 1e-3);
+    EXPECT_NEAR(top->anchoredPosition().y, -100, 1e-3);
+    Vector3 c[4];
+    top->GetWorldCorners(c);
+    EXPECT_NEAR((c[0].y + c[2].y) / 2, 1820, 1.0);
+    // A real move through the plain transform still wins.
+    top->set_localPosition(top->localPosition() + Vector3{30, 0, 0});
+    EXPECT_NEAR(top->anchoredPosition().x, 30, 1e-3);
+}
