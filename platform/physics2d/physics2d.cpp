@@ -1,5 +1,6 @@
 // The 2D world over Box2D: body and fixture upkeep, transform sync, contact diffing, trigger pass, queries.
 #include "platform/physics2d/physics2d.h"
+#include "platform/physics2d/contact_dispatch.h"
 
 #include <box2d/box2d.h>
 
@@ -961,10 +962,7 @@ void Physics2DWorld::Dispatch(std::map<PairKey, Pair>& current) {
 void Physics2DWorld::Deliver(Collider2D* self, Collider2D* other, const Pair& p, bool selfIsA, int kind, int phase) {
     GameObject* go = self->gameObject();
     if (!go || go->isDestroying() || !go->activeInHierarchy()) return;
-    std::vector<Ref<Behaviour>> targets;
-    for (Behaviour* b : go->GetComponents<Behaviour>()) targets.push_back(b);
-    if (Rigidbody2D* rb = self->attachedRigidbody(); rb && rb->gameObject() != go)
-        for (Behaviour* b : rb->gameObject()->GetComponents<Behaviour>()) targets.push_back(b);
+    std::vector<Ref<Behaviour>> targets = ContactListeners<Collider2D, Rigidbody2D>(self);
     Collision2D col;
     Ref<Collider2D> otherRef(other);
     if (kind == 1) {
@@ -986,22 +984,17 @@ void Physics2DWorld::Deliver(Collider2D* self, Collider2D* other, const Pair& p,
     Context* ctx = go->context();
     static const char* names[2][3] = {{"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"},
                                       {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"}};
-    for (auto& r : targets) {
-        Behaviour* b = r.get();
-        if (!b || !otherRef) continue;
-        if (dynamic_cast<Collider2D*>(b) || dynamic_cast<Rigidbody2D*>(b)) continue;
-        ctx->Guard(b, names[kind][phase], [&] {
-            if (kind == 0) {
-                if (phase == 0) b->OnTriggerEnter2D(other);
-                else if (phase == 1) b->OnTriggerStay2D(other);
-                else b->OnTriggerExit2D(other);
-            } else {
-                if (phase == 0) b->OnCollisionEnter2D(col);
-                else if (phase == 1) b->OnCollisionStay2D(col);
-                else b->OnCollisionExit2D(col);
-            }
-        });
-    }
+    DeliverToListeners<Collider2D, Rigidbody2D>(ctx, targets, otherRef, names[kind][phase], [&](Behaviour* b) {
+        if (kind == 0) {
+            if (phase == 0) b->OnTriggerEnter2D(other);
+            else if (phase == 1) b->OnTriggerStay2D(other);
+            else b->OnTriggerExit2D(other);
+        } else {
+            if (phase == 0) b->OnCollisionEnter2D(col);
+            else if (phase == 1) b->OnCollisionStay2D(col);
+            else b->OnCollisionExit2D(col);
+        }
+    });
 }
 
 // ---- queries ----

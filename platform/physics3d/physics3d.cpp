@@ -1,5 +1,6 @@
 // The 3D world over Bullet: body and shape upkeep, transform sync, contact diffing, trigger pass, queries.
 #include "platform/physics3d/physics3d.h"
+#include "platform/physics2d/contact_dispatch.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -940,10 +941,7 @@ void Physics3DWorld::Dispatch(std::map<PairKey, Pair>& current) {
 void Physics3DWorld::Deliver(Collider* self, Collider* other, const Pair& p, bool selfIsA, int kind, int phase) {
     GameObject* go = self->gameObject();
     if (!go || go->isDestroying() || !go->activeInHierarchy()) return;
-    std::vector<Ref<Behaviour>> targets;
-    for (Behaviour* b : go->GetComponents<Behaviour>()) targets.push_back(b);
-    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != go)
-        for (Behaviour* b : rb->gameObject()->GetComponents<Behaviour>()) targets.push_back(b);
+    std::vector<Ref<Behaviour>> targets = ContactListeners<Collider, Rigidbody>(self);
     Collision col;
     Ref<Collider> otherRef(other);
     if (kind == 1) {
@@ -962,22 +960,17 @@ void Physics3DWorld::Deliver(Collider* self, Collider* other, const Pair& p, boo
     Context* ctx = go->context();
     static const char* names[2][3] = {{"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"},
                                       {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"}};
-    for (auto& r : targets) {
-        Behaviour* b = r.get();
-        if (!b || !otherRef) continue;
-        if (dynamic_cast<Collider*>(b) || dynamic_cast<Rigidbody*>(b)) continue;
-        ctx->Guard(b, names[kind][phase], [&] {
-            if (kind == 0) {
-                if (phase == 0) b->OnTriggerEnter(other);
-                else if (phase == 1) b->OnTriggerStay(other);
-                else b->OnTriggerExit(other);
-            } else {
-                if (phase == 0) b->OnCollisionEnter(col);
-                else if (phase == 1) b->OnCollisionStay(col);
-                else b->OnCollisionExit(col);
-            }
-        });
-    }
+    DeliverToListeners<Collider, Rigidbody>(ctx, targets, otherRef, names[kind][phase], [&](Behaviour* b) {
+        if (kind == 0) {
+            if (phase == 0) b->OnTriggerEnter(other);
+            else if (phase == 1) b->OnTriggerStay(other);
+            else b->OnTriggerExit(other);
+        } else {
+            if (phase == 0) b->OnCollisionEnter(col);
+            else if (phase == 1) b->OnCollisionStay(col);
+            else b->OnCollisionExit(col);
+        }
+    });
 }
 
 // ---- queries ----
