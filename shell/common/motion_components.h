@@ -35,28 +35,29 @@ enum class ScaleKind { ScaleTo, ScaleFrom };
 enum class MoveKind { MoveTo, MoveFrom };
 enum class RotateKind { RotateTo, RotateFrom };
 
-class SaveScaleTweenHelper : public engine::Behaviour {
+// What every hash-driven tween helper carries; Kind says whether it tweens to or from its end value.
+template <class Kind>
+class HashTweenHelper : public engine::Behaviour {
 public:
     engine::iTween::EaseType EaseType = engine::iTween::EaseType::linear;
     engine::iTween::LoopType loopType = engine::iTween::LoopType::none;
-    ScaleKind toTransform = ScaleKind::ScaleTo;
-    engine::Vector3 EndPoint{};
+    Kind toTransform = Kind{};
     float time = 1;
     float delay = 0;
+};
+
+class SaveScaleTweenHelper : public HashTweenHelper<ScaleKind> {
+public:
+    engine::Vector3 EndPoint{};
     void OnEnable() override;
     void OnDisable() override;
 };
 
 namespace Quellmoor {
 
-class MoveTweenHelper : public engine::Behaviour {
+class MoveTweenHelper : public HashTweenHelper<MoveKind> {
 public:
-    engine::iTween::EaseType EaseType = engine::iTween::EaseType::linear;
-    engine::iTween::LoopType loopType = engine::iTween::LoopType::none;
-    MoveKind toTransform = MoveKind::MoveTo;
     engine::Vector3 EndPoint{};
-    float time = 1;
-    float delay = 0;
     static bool playTweenForOnce;  // true once per run, cleared by the first move component's frame
     bool playOnce = false;
     bool islocal = false;
@@ -64,14 +65,9 @@ public:
     void Update() override;
 };
 
-class RotateTweenHelper : public engine::Behaviour {
+class RotateTweenHelper : public HashTweenHelper<RotateKind> {
 public:
-    engine::iTween::EaseType EaseType = engine::iTween::EaseType::linear;
-    engine::iTween::LoopType loopType = engine::iTween::LoopType::none;
-    RotateKind toTransform = RotateKind::RotateTo;
     engine::Vector3 EndingRotation{};
-    float time = 1;
-    float delay = 0;
     engine::Vector3 intialpos{};
     RotateTweenHelper();
     void Start() override;
@@ -79,14 +75,9 @@ public:
     void ResetObj();
 };
 
-class ScaleTweenHelper : public engine::Behaviour {
+class ScaleTweenHelper : public HashTweenHelper<ScaleKind> {
 public:
-    engine::iTween::EaseType EaseType = engine::iTween::EaseType::linear;
-    engine::iTween::LoopType loopType = engine::iTween::LoopType::none;
-    ScaleKind toTransform = ScaleKind::ScaleTo;
     engine::Vector3 EndPoint{};
-    float time = 1;
-    float delay = 0;
     bool shrinkOnDisable = false;  // scale to nothing when disabled
     void OnEnable() override;
     void OnDisable() override;
