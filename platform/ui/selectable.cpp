@@ -247,18 +247,25 @@ void Slider::UpdateDrag(const PointerEventData& e) {
     float t = Mathf::Clamp01((At(local, ax) - (ax == 0 ? r.x : r.y)) / size);
     set_normalizedValue(reversed() ? 1 - t : t);
 }
+namespace {
+// A press on the handle keeps where it was grabbed; a press elsewhere on the track jumps there.
+template <class Jump>
+void StartTrackPress(RectTransform* h, Vector2 point, Vector2& offset, Jump jump) {
+    offset = {};
+    RectTransform* container = ParentRect(h);
+    if (h && container && RectTransformUtility::RectangleContainsScreenPoint(h, point)) {
+        Vector2 local;
+        if (PointerIn(container, point, local)) offset = local - CentreInParent(h);
+    } else {
+        jump();
+    }
+}
+}  // namespace
+
 void Slider::OnPointerDown(PointerEventData& e) {
     Selectable::OnPointerDown(e);
     if (!isActiveAndEnabled() || !IsInteractable()) return;
-    offset_ = {};
-    RectTransform* h = handle_.get();
-    RectTransform* container = ParentRect(h);
-    if (h && container && RectTransformUtility::RectangleContainsScreenPoint(h, e.position)) {
-        Vector2 local;
-        if (PointerIn(container, e.position, local)) offset_ = local - CentreInParent(h);
-    } else {
-        UpdateDrag(e);
-    }
+    StartTrackPress(handle_.get(), e.position, offset_, [&] { UpdateDrag(e); });
 }
 void Slider::OnDrag(PointerEventData& e) {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
@@ -310,15 +317,7 @@ void Scrollbar::UpdateDrag(const PointerEventData& e) {
 void Scrollbar::OnPointerDown(PointerEventData& e) {
     Selectable::OnPointerDown(e);
     if (!isActiveAndEnabled() || !IsInteractable()) return;
-    offset_ = {};
-    RectTransform* h = handle_.get();
-    RectTransform* container = ParentRect(h);
-    if (h && container && RectTransformUtility::RectangleContainsScreenPoint(h, e.position)) {
-        Vector2 local;
-        if (PointerIn(container, e.position, local)) offset_ = local - CentreInParent(h);
-    } else {
-        UpdateDrag(e);
-    }
+    StartTrackPress(handle_.get(), e.position, offset_, [&] { UpdateDrag(e); });
 }
 void Scrollbar::OnBeginDrag(PointerEventData&) {}
 void Scrollbar::OnDrag(PointerEventData& e) {
