@@ -60,23 +60,7 @@ bool StartEntry(engine::Context& ctx, const std::string& name, std::string& err)
         err = "no template named " + name + " (see --list)";
         return false;
     }
-    auto& table = MenuTable();
-    if (table.empty()) table = BuildMenuTable();
-    int pos = -1;
-    for (size_t i = 0; i < table.size() && pos < 0; ++i)
-        if (table[i].nameLevel == name) pos = (int)i;
-    if (pos < 0) {
-        SelLevelData row;
-        row.nameLevel = name;
-        row.title = name;
-        row.selIndex = (int)table.size();
-        table.push_back(row);
-        pos = (int)table.size() - 1;
-    }
-    auto& gm = GameManager::Instance();
-    gm.gameIndex = pos;
-    gm.CurrentLevelNumber = table[pos].selIndex;
-    gm.isReplayLevel = true;
+    PrepareEntryAsReplay(name);
     ctx.LoadSceneNow(1);
     return true;
 }

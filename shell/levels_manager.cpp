@@ -11,6 +11,7 @@
 #include "services/events_manager.h"
 #include "services/firebase_manager.h"
 #include "services/statics.h"
+#include "shell/register.h"
 #include "shell/ui_manager.h"
 
 using namespace engine;
@@ -20,6 +21,26 @@ Ref<LevelsManager> LevelsManager::instance;
 std::vector<SelLevelData>& MenuTable() {
     static std::vector<SelLevelData> t;
     return t;
+}
+
+void PrepareEntryAsReplay(const std::string& name) {
+    auto& table = MenuTable();
+    if (table.empty()) table = BuildMenuTable();
+    int pos = -1;
+    for (size_t i = 0; i < table.size() && pos < 0; ++i)
+        if (table[i].nameLevel == name) pos = (int)i;
+    if (pos < 0) {
+        SelLevelData row;
+        row.nameLevel = name;
+        row.title = name;
+        row.selIndex = (int)table.size();
+        table.push_back(row);
+        pos = (int)table.size() - 1;
+    }
+    auto& gm = GameManager::Instance();
+    gm.gameIndex = pos;
+    gm.CurrentLevelNumber = table[pos].selIndex;
+    gm.isReplayLevel = true;
 }
 
 const SelLevelData* LevelsManager::Row(int i, const char* what) const {

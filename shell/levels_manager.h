@@ -57,3 +57,6 @@ private:
 
 // The table every load of scene 1 uses; filled by the menu data and checked at start.
 std::vector<SelLevelData>& MenuTable();
+// Sets the game state so the next load of scene 1 places this entry at once, as a replay of it would;
+// a template outside the menu joins the table at its end.
+void PrepareEntryAsReplay(const std::string& name);

@@ -62,18 +62,7 @@ void ShellWorld::OpenMenu() {
 }
 
 void ShellWorld::Start(const std::string& name) {
-    auto& table = MenuTable();
-    int pos = -1;
-    for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].nameLevel == name) pos = (int)i;
-    if (pos < 0) {
-        table.push_back(Row(name, (int)table.size()));
-        pos = (int)table.size() - 1;
-    }
-    auto& gm = GameManager::Instance();
-    gm.gameIndex = pos;
-    gm.CurrentLevelNumber = table[pos].selIndex;
-    gm.isReplayLevel = true;
+    PrepareEntryAsReplay(name);
     ctx().LoadSceneNow(1);
     Frame();
 }
