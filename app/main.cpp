@@ -25,6 +25,7 @@
 #include "services/services_settings.h"
 #include <nlohmann/json.hpp>
 #include "platform/store/prefs.h"
+#include "platform/ui/kit.h"
 #include "shell/levels_manager.h"
 #include "shell/register.h"
 #include "shell/state/game_manager.h"
@@ -234,7 +235,7 @@ int main(int argc, char** argv) {
         host.hold = [&](Vector2 p, float s) { input.Hold(p, s); };
         host.button = [&](const std::string& n, std::string& e) {
             Vector2 p;
-            if (!FindButtonPoint(n, p)) {
+            if (!engine::kit::FindButtonCentre(n, p)) {
                 e = "no active, interactable button named " + n;
                 return false;
             }

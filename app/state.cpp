@@ -8,7 +8,6 @@
 #include "shell/levels_manager.h"
 #include "shell/state/game_manager.h"
 #include "shell/ui_manager.h"
-#include "shell/ui_kit.h"
 #include "shell/widgets.h"
 
 using namespace engine;
@@ -59,4 +58,3 @@ std::string EventsLines() {
     return out;
 }
 
-bool FindButtonPoint(const std::string& name, Vector2& out) { return kit::FindButtonCentre(name, out); }

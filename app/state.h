@@ -7,5 +7,3 @@
 std::string StateJson(engine::Context& ctx, int errors);
 std::string PrefsJson();
 std::string EventsLines();
-// Centre of the active, interactable button named name, in screen points; false when none.
-bool FindButtonPoint(const std::string& name, engine::Vector2& out);
