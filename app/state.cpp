@@ -8,7 +8,7 @@
 #include "shell/levels_manager.h"
 #include "shell/state/game_manager.h"
 #include "shell/ui_manager.h"
-#include "shell/widgets.h"
+#include "platform/ui/ui.h"
 
 using namespace engine;
 using nlohmann::json;

@@ -19,7 +19,7 @@
 #include "shell/splash.h"
 #include "shell/ui_kit.h"
 #include "shell/ui_manager.h"
-#include "shell/widgets.h"
+#include "platform/ui/ui.h"
 
 using namespace engine;
 using engine::testing::ShellWorld;

@@ -5,7 +5,7 @@
 #include "platform/device/device.h"
 #include "platform/render/renderers.h"
 #include "platform/store/prefs.h"
-#include "shell/widgets.h"
+#include "platform/ui/ui.h"
 #include "services/ad_caller.h"
 #include "services/admob.h"
 #include "services/ads_manager.h"

@@ -1,7 +1,7 @@
 // Joystick direction from the pointer.
 #include "shell/joystick.h"
 
-#include "shell/widgets.h"
+#include "platform/ui/ui.h"
 
 using namespace engine;
 

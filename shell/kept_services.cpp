@@ -18,7 +18,7 @@
 #include "shell/levels_manager.h"
 #include "shell/ui_kit.h"
 #include "shell/ui_manager.h"
-#include "shell/widgets.h"
+#include "platform/ui/ui.h"
 
 using namespace engine;
 

@@ -5,7 +5,7 @@
 #include "platform/physics3d/physics3d.h"
 #include "platform/store/prefs.h"
 #include "platform/tween/tweens.h"
-#include "shell/widgets.h"
+#include "platform/ui/ui.h"
 #include "services/ad_caller.h"
 #include "services/am_analytics.h"
 #include "services/events_manager.h"

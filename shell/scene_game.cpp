@@ -2,7 +2,7 @@
 #include "platform/audio/audio.h"
 #include "platform/render/camera.h"
 #include "platform/render/particles.h"
-#include "shell/widgets.h"
+#include "platform/ui/ui.h"
 #include "services/ad_caller.h"
 #include "services/ad_caller_script.h"
 #include "services/ads_manager.h"

@@ -1,6 +1,6 @@
 // Scene 0 ("Splash"): the loading bar, and the panel for phones the game can't run on.
 #include "platform/render/camera.h"
-#include "shell/widgets.h"
+#include "platform/ui/ui.h"
 #include "shell/kept_services.h"
 #include "shell/register.h"
 #include "shell/splash.h"

@@ -3,7 +3,7 @@
 
 #include "platform/store/prefs.h"
 #include "shell/selection_menu.h"
-#include "shell/widgets.h"
+#include "platform/ui/ui.h"
 
 using namespace engine;
 

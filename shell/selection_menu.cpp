@@ -4,7 +4,7 @@
 #include "platform/audio/audio.h"
 #include "platform/physics3d/physics3d.h"
 #include "platform/store/prefs.h"
-#include "shell/widgets.h"
+#include "platform/ui/ui.h"
 #include "services/ad_caller.h"
 #include "services/admob.h"
 #include "services/ads_manager.h"

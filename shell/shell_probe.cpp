@@ -1,5 +1,5 @@
 // "gameLevels/ShellProbe": a test-only entry with buttons that win, win by score and fail, and a countdown.
-#include "shell/widgets.h"
+#include "platform/ui/ui.h"
 #include "shell/fail_timer.h"
 #include "shell/helpers.h"
 #include "shell/register.h"

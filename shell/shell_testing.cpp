@@ -14,7 +14,7 @@
 #include "shell/register.h"
 #include "shell/ui_kit.h"
 #include "shell/ui_manager.h"
-#include "shell/widgets.h"
+#include "platform/ui/ui.h"
 
 namespace engine::testing {
 

@@ -5,7 +5,7 @@
 #include "platform/sdk/metica.h"
 #include "platform/store/prefs.h"
 #include "platform/tween/tweens.h"
-#include "shell/widgets.h"
+#include "platform/ui/ui.h"
 #include "services/ad_caller.h"
 #include "shell/state/game_manager.h"
 

@@ -8,7 +8,7 @@
 #include "platform/render/particles.h"
 #include "platform/store/prefs.h"
 #include "platform/tween/tweens.h"
-#include "shell/widgets.h"
+#include "platform/ui/ui.h"
 #include "services/ad_caller.h"
 #include "services/ads_manager.h"
 #include "services/am_analytics.h"

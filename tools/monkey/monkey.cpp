@@ -28,7 +28,7 @@
 #include "shell/selection_menu.h"
 #include "shell/state/game_manager.h"
 #include "shell/ui_manager.h"
-#include "shell/widgets.h"
+#include "platform/ui/ui.h"
 
 using namespace engine;
 

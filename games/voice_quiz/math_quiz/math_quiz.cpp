@@ -7,7 +7,7 @@
 #include "shell/helpers.h"
 #include "shell/state/game_manager.h"
 #include "shell/ui_manager.h"
-#include "shell/widgets.h"
+#include "platform/ui/ui.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 #include "shell/shell_testing.h"
 #include "shell/ui_kit.h"
 #include "shell/ui_manager.h"
-#include "shell/widgets.h"
+#include "platform/ui/ui.h"
 
 using namespace engine;
 using engine::testing::ShellWorld;

@@ -13,7 +13,7 @@
 #include "platform/render/renderers.h"
 #include "shell/common/camera_background.h"
 #include "shell/ui_kit.h"
-#include "shell/widgets.h"
+#include "platform/ui/ui.h"
 
 using namespace engine;
 using kit::Anchor;
