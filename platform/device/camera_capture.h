@@ -1,4 +1,5 @@
-// Real cameras behind the feed: V4L2 capture devices, a capture thread per open device, frames converted to RGBA.
+// Real cameras behind the feed: V4L2 capture devices, a capture thread per open device, frames converted to
+// RGBA.
 #pragma once
 
 #include <atomic>
@@ -28,7 +29,7 @@ bool ConvertToRgba(uint32_t fourcc, const uint8_t* data, size_t size, int width,
 // An open device capturing on its own thread. The main thread takes the latest whole frame when it wants one;
 // the capture never waits for it.
 class CaptureStream {
-public:
+  public:
     // Opens the device and starts capturing; null with the reason in `error` when it can't.
     static std::unique_ptr<CaptureStream> Open(const std::string& path, int width, int height, int fps,
                                                std::string& error);
@@ -42,7 +43,7 @@ public:
     bool failed() const { return failed_.load(); }
     std::string error() const;
 
-private:
+  private:
     CaptureStream() = default;
     void Run();
 

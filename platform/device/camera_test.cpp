@@ -55,7 +55,8 @@ std::vector<uint8_t> TwoColourJpeg(int w, int h) {
 }  // namespace
 
 TEST(CameraFrames, YuyvConvertsToRgba) {
-    // Two pixel pairs a row: white and black, then red and red (Y U Y V, full range as the converter reads it).
+    // Two pixel pairs a row: white and black, then red and red (Y U Y V, full range as the converter reads
+    // it).
     const int w = 4, h = 2;
     std::vector<uint8_t> yuyv;
     for (int y = 0; y < h; ++y) {

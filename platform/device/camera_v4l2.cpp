@@ -1,4 +1,5 @@
-// V4L2 capture: device listing, a memory-mapped capture loop on its own thread, conversion through libv4lconvert.
+// V4L2 capture: device listing, a memory-mapped capture loop on its own thread, conversion through
+// libv4lconvert.
 #include <dirent.h>
 #include <fcntl.h>
 #include <libv4l-plugin.h>
@@ -58,7 +59,8 @@ bool Convert(v4lconvert_data* cv, const v4l2_format& src, const uint8_t* data, s
     v4l2_format dst = PixFormat(V4L2_PIX_FMT_RGB24, w, h, (uint32_t)w * 3, (uint32_t)(w * h * 3));
     rgb.resize((size_t)w * h * 3);
     v4l2_format s = src;
-    int n = v4lconvert_convert(cv, &s, &dst, const_cast<uint8_t*>(data), (int)size, rgb.data(), (int)rgb.size());
+    int n =
+        v4lconvert_convert(cv, &s, &dst, const_cast<uint8_t*>(data), (int)size, rgb.data(), (int)rgb.size());
     if (n < w * h * 3) {
         const char* m = v4lconvert_get_error_message(cv);
         error = (m && *m) ? m : "the frame could not be converted";
@@ -80,10 +82,18 @@ int DetachedIoctl(void*, int, unsigned long request, void* arg) {
     errno = EINVAL;
     return -1;
 }
-const libv4l_dev_ops kDetached = {.init = nullptr, .close = nullptr, .ioctl = DetachedIoctl, .read = nullptr,
-                                  .write = nullptr, .reserved1 = nullptr, .reserved2 = nullptr,
-                                  .reserved3 = nullptr, .reserved4 = nullptr, .reserved5 = nullptr,
-                                  .reserved6 = nullptr, .reserved7 = nullptr};
+const libv4l_dev_ops kDetached = {.init = nullptr,
+                                  .close = nullptr,
+                                  .ioctl = DetachedIoctl,
+                                  .read = nullptr,
+                                  .write = nullptr,
+                                  .reserved1 = nullptr,
+                                  .reserved2 = nullptr,
+                                  .reserved3 = nullptr,
+                                  .reserved4 = nullptr,
+                                  .reserved5 = nullptr,
+                                  .reserved6 = nullptr,
+                                  .reserved7 = nullptr};
 
 }  // namespace
 
@@ -110,8 +120,8 @@ std::vector<CaptureDevice> ListCaptureDevices(const std::string& dir) {
         uint32_t caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
         // Webcams expose a second node for metadata; only the one that captures pictures by streaming counts.
         if (!(caps & V4L2_CAP_VIDEO_CAPTURE) || !(caps & V4L2_CAP_STREAMING)) continue;
-        std::string name(reinterpret_cast<const char*>(cap.card), strnlen(reinterpret_cast<const char*>(cap.card),
-                                                                            sizeof cap.card));
+        std::string name(reinterpret_cast<const char*>(cap.card),
+                         strnlen(reinterpret_cast<const char*>(cap.card), sizeof cap.card));
         if (name.empty()) name = p;
         if (int n = ++seen[name]; n > 1) name += " (" + std::to_string(n) + ")";
         out.push_back({name, p});
@@ -242,8 +252,9 @@ void CaptureStream::Run() {
             return fail(Errno("the camera stopped delivering"));
         }
         std::string err;
-        bool ok = b.index < buffers_.size() && !(b.flags & V4L2_BUF_FLAG_ERROR) &&
-                  Convert(cv, src, static_cast<uint8_t*>(buffers_[b.index].start), b.bytesused, rgb, rgba, err);
+        bool ok =
+            b.index < buffers_.size() && !(b.flags & V4L2_BUF_FLAG_ERROR) &&
+            Convert(cv, src, static_cast<uint8_t*>(buffers_[b.index].start), b.bytesused, rgb, rgba, err);
         if (Ioctl(fd_, VIDIOC_QBUF, &b) != 0) return fail(Errno("the camera stopped delivering"));
         if (!ok) continue;  // a damaged frame: wait for the next whole one
         std::lock_guard<std::mutex> l(mutex_);
