@@ -30,6 +30,7 @@ const Row kRows[] = {
     {"BombChipsManager", "💣", "Bomb Chips", true, false},
     {"BombChipsKissOrSlap", "💋", "Kiss or Slap"},
     {"BasketBall", "🏀", "Basketball", false, true},
+    {"FruitCutController", "🔪", "Knife Fruit Cut", true, false},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},
