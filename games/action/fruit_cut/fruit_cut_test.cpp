@@ -4,6 +4,7 @@
 
 #include "games/action/fruit_cut/fruit_cut.h"
 #include "games/action/fruit_cut/register.h"
+#include "platform/physics2d/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/testing/world.h"
 #include "platform/tween/shortcuts.h"
