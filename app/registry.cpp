@@ -9,6 +9,7 @@
 #include "shell/register.h"
 #include "shell/state/game_manager.h"
 #include "games/action/basketball/register.h"
+#include "games/action/crow_water/register.h"
 #include "games/action/fruit_cut/register.h"
 #include "games/puzzle/bomb_chips/register.h"
 #include "games/puzzle/match_bottles/register.h"
@@ -27,6 +28,7 @@ void RegisterAll(engine::Registry& r) {
     bomb_chips::register_templates(r);
     basketball::register_templates(r);
     fruit_cut::register_templates(r);
+    crow_water::register_templates(r);
     voice_runner::register_templates(r);
     math_quiz::register_templates(r);
     code_memory::register_templates(r);

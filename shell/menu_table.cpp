@@ -31,6 +31,7 @@ const Row kRows[] = {
     {"BombChipsKissOrSlap", "💋", "Kiss or Slap"},
     {"BasketBall", "🏀", "Basketball", false, true},
     {"FruitCutController", "🔪", "Knife Fruit Cut", true, false},
+    {"CrowWaterGameController", "🐦‍⬛", "Thirsty Crow"},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},
