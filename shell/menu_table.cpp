@@ -32,6 +32,7 @@ const Row kRows[] = {
     {"BasketBall", "🏀", "Basketball", false, true},
     {"FruitCutController", "🔪", "Knife Fruit Cut", true, false},
     {"CrowWaterGameController", "🐦‍⬛", "Thirsty Crow"},
+    {"SpringBallController", "⚽", "Spring Ball"},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},

@@ -1,4 +1,5 @@
-// Thirsty crow: the stone in hand, growing while held, the drop, the splash and rise, the last stone's verdict.
+// Thirsty crow: the stone in hand, growing while held, the drop, the splash and rise, the last stone's
+// verdict.
 #include "games/action/crow_water/crow_water.h"
 
 #include <algorithm>
@@ -75,7 +76,8 @@ void CrowWaterGameController::Update() {
         loopsound->set_volume(audioVlaue);
         loopsound->Play();
     }
-    if ((t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) && obj) {
+    if ((t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) &&
+        obj) {
         value = std::clamp(value + Time::deltaTime() * 0.5f, 0.5f, 1.9f);
         obj->transform()->set_localScale({value, value, value});
         if (audioVlaue < 1 && loopsound) {
@@ -117,8 +119,10 @@ void CrowWaterGameController::CheckLvlFailed() {
         return;
     }
     if (gameplay_obj) gameplay_obj->SetActive(false);
-    if (UIManager::instance) UIManager::instance->ShowLevelFailPanel();
-    else Debug::Log("CrowWaterGameController: no UIManager in the scene; the fail is not shown");
+    if (UIManager::instance)
+        UIManager::instance->ShowLevelFailPanel();
+    else
+        Debug::Log("CrowWaterGameController: no UIManager in the scene; the fail is not shown");
 }
 
 void CrowWaterGameController::Splash(GameObject* stone) {
@@ -142,7 +146,8 @@ Routine CrowWaterGameController::ScaleLerp(float f) {
     float e = 0;
     while (e < 2) {
         if (!waterMask) co_return;
-        waterMask->set_localScale(Vector3::Lerp(waterMask->localScale(), end, std::clamp(e * 0.5f, 0.0f, 1.0f)));
+        waterMask->set_localScale(
+            Vector3::Lerp(waterMask->localScale(), end, std::clamp(e * 0.5f, 0.0f, 1.0f)));
         e += Time::deltaTime() * 5;
         co_await NextFrame();
     }

@@ -19,7 +19,7 @@ class Text;
 }  // namespace engine
 
 class CrowWaterGameController : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<CrowWaterGameController> instance;
     engine::Ref<engine::Camera> cam;
     engine::Ref<engine::Canvas> canvas, cam_canvas;
@@ -58,7 +58,7 @@ public:
     void CheckLvlFailed();
     void Splash(engine::GameObject* stone);
 
-private:
+  private:
     void PlaceStone();
     void WriteCount();
     engine::Routine ScaleLerp(float f);
@@ -69,12 +69,12 @@ private:
 
 // On each stone: its first entry into the water raises it.
 class Stone : public engine::Behaviour {
-public:
+  public:
     bool splashed = false;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
 };
 
 class WaterDrop : public engine::Behaviour {
-public:
+  public:
     void OnTriggerEnter2D(engine::Collider2D* other) override;
 };

@@ -1,8 +1,9 @@
-// Thirsty crow through holds: stones grown by holding fill the jar to a win and advance the layout; too little
-// water, or a stone too big for the neck, loses; a stone raises the water once.
+// Thirsty crow through holds: stones grown by holding fill the jar to a win and advance the layout; too
+// little water, or a stone too big for the neck, loses; a stone raises the water once.
+#include "games/action/crow_water/crow_water.h"
+
 #include <gtest/gtest.h>
 
-#include "games/action/crow_water/crow_water.h"
 #include "games/action/crow_water/register.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/store/prefs.h"

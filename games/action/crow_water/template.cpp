@@ -1,4 +1,5 @@
-// The thirsty crow template "CrowWaterGameController": a jar with a narrow neck, its water, stones and the crow.
+// The thirsty crow template "CrowWaterGameController": a jar with a narrow neck, its water, stones and the
+// crow.
 #include "games/action/crow_water/crow_water.h"
 #include "games/action/crow_water/register.h"
 #include "platform/audio/audio.h"
@@ -45,9 +46,14 @@ GameObject* MakeJar(Transform* parent, const std::string& name, Color glass) {
     GameObject* jar = GameObject::Create(name, parent);
     GameObject* body = GameObject::Create("Body", jar->transform());
     body->transform()->set_position({0, (kBottom + kShoulder) * 0.5f, 0});
-    Draw(body, Shape(SpriteShape::RoundedRect, {kBodyHalf * 2 + 0.3f, kShoulder - kBottom + 0.3f}, glass, glass, 0.25f), 2);
-    Draw(GameObject::Create("Edge", body->transform()), Shape(SpriteShape::Outline, {kBodyHalf * 2 + 0.3f, kShoulder - kBottom + 0.3f}, glass.WithAlpha(1), glass, 0.25f,
-                     0.04f), 8);
+    Draw(body,
+         Shape(SpriteShape::RoundedRect, {kBodyHalf * 2 + 0.3f, kShoulder - kBottom + 0.3f}, glass, glass,
+               0.25f),
+         2);
+    Draw(GameObject::Create("Edge", body->transform()),
+         Shape(SpriteShape::Outline, {kBodyHalf * 2 + 0.3f, kShoulder - kBottom + 0.3f}, glass.WithAlpha(1),
+               glass, 0.25f, 0.04f),
+         8);
     GameObject* neck = GameObject::Create("Neck", jar->transform());
     neck->transform()->set_position({0, (kShoulder + kNeckTop) * 0.5f + 0.1f, 0});
     Draw(neck, Shape(SpriteShape::Rect, {kNeckHalf * 2 + 0.3f, kNeckTop - kShoulder + 0.2f}, glass), 2);
@@ -59,9 +65,16 @@ GameObject* MakeJar(Transform* parent, const std::string& name, Color glass) {
     sheen->transform()->set_position({-kBodyHalf + 0.5f, (kBottom + kShoulder) * 0.5f, 0});
     Draw(sheen, Shape(SpriteShape::Capsule, {0.25f, 3.2f}, Color(1, 1, 1, 0.35f)), 8);
     auto* walls = jar->AddComponent<EdgeCollider2D>();
-    walls->set_points({{-kNeckHalf - 0.4f, kNeckTop}, {-kNeckHalf, kNeckTop}, {-kNeckHalf, kShoulder}, {-kBodyHalf, kShoulder - 0.5f},
-                       {-kBodyHalf, kBottom}, {kBodyHalf, kBottom}, {kBodyHalf, kShoulder - 0.5f}, {kNeckHalf, kShoulder},
-                       {kNeckHalf, kNeckTop}, {kNeckHalf + 0.4f, kNeckTop}});
+    walls->set_points({{-kNeckHalf - 0.4f, kNeckTop},
+                       {-kNeckHalf, kNeckTop},
+                       {-kNeckHalf, kShoulder},
+                       {-kBodyHalf, kShoulder - 0.5f},
+                       {-kBodyHalf, kBottom},
+                       {kBodyHalf, kBottom},
+                       {kBodyHalf, kShoulder - 0.5f},
+                       {kNeckHalf, kShoulder},
+                       {kNeckHalf, kNeckTop},
+                       {kNeckHalf + 0.4f, kNeckTop}});
     return jar;
 }
 
@@ -89,7 +102,8 @@ AnimatorControllerPtr CrowController() {
         .length = 0.8f,
         .loop = true,
         .tracks = {AnimationTrack::Euler("", {{0, {0, 0, 25}}, {0.4f, {0, 0, 45}}, {0.8f, {0, 0, 25}}}),
-                   AnimationTrack::Position("", {{0, {1.2f, 0.6f, 0}}, {0.4f, {1.0f, 0.4f, 0}}, {0.8f, {1.2f, 0.6f, 0}}})},
+                   AnimationTrack::Position(
+                       "", {{0, {1.2f, 0.6f, 0}}, {0.4f, {1.0f, 0.4f, 0}}, {0.8f, {1.2f, 0.6f, 0}}})},
     });
     auto ctl = std::make_shared<AnimatorController>();
     ctl->states = {{.name = "Idle", .clip = idle}, {.name = "Drink", .clip = drink}};
@@ -203,15 +217,17 @@ GameObject* BuildCrowWater(Transform* parent) {
                   "Help the crow drink!", 76, Color::Hex(0x37474F));
     kit::MakeText("Hint", ct, {.pos = {0, -350}, .size = {1000, 80}, .anchor = kit::Anchor::Top()},
                   "Hold to grow a stone, let go to drop", 46, Color::Hex(0x546E7A));
-    Image* count = kit::MakeImage("CrowCountImg", ct, {.pos = {-330, -520}, .size = {120, 120}, .anchor = kit::Anchor::Top()});
+    Image* count = kit::MakeImage("CrowCountImg", ct,
+                                  {.pos = {-330, -520}, .size = {120, 120}, .anchor = kit::Anchor::Top()});
     count->set_raycastTarget(false);
     game->crowCount_Img = count;
-    game->stonecounttxt =
-        kit::MakeText("StoneCountTxt", ct, {.pos = {-190, -520}, .size = {170, 120}, .anchor = kit::Anchor::Top()}, "X3", 76,
-                      Color::Hex(0x37474F));
+    game->stonecounttxt = kit::MakeText(
+        "StoneCountTxt", ct, {.pos = {-190, -520}, .size = {170, 120}, .anchor = kit::Anchor::Top()}, "X3",
+        76, Color::Hex(0x37474F));
     Ref<CrowWaterGameController> g(game);
-    Image* camBack = kit::MakeImage("CameraBtn", ct, {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()},
-                                    "circle", Color::white().WithAlpha(0.9f));
+    Image* camBack = kit::MakeImage(
+        "CameraBtn", ct, {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()},
+        "circle", Color::white().WithAlpha(0.9f));
     auto* camBtn = camBack->gameObject()->AddComponent<Button>();
     camBtn->set_targetGraphic(camBack);
     camBtn->onClick.AddListener([g] {

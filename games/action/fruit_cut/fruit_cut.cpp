@@ -80,7 +80,8 @@ void KnifeController::Sound(const std::shared_ptr<AudioClip>& clip) {
 
 void KnifeController::Update() {
     FruitCutController* game = FruitCutController::instance.get();
-    if (game && game->isSpawned && Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began) Move();
+    if (game && game->isSpawned && Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began)
+        Move();
     if (!isRotate || !rot_Target) return;
     Quaternion target = Quaternion::Euler(0, 0, rot_Target->eulerAngles().z);
     Transform* t = transform();
@@ -102,8 +103,10 @@ void KnifeController::ReturnHome(bool respawn) {
     Vector3 homeRot = start_transform->eulerAngles();
     DOKill(t);
     Sequence s = DOTween::Sequence();
-    if (respawn) s.AppendInterval(0.5f).Append(DOMove(t, home, 0.7f)).Join(DORotate(t, homeRot, 0.7f));
-    else s.Append(DORotate(t, homeRot, 0.7f)).AppendInterval(0.5f).Append(DOMove(t, home, 0.7f));
+    if (respawn)
+        s.AppendInterval(0.5f).Append(DOMove(t, home, 0.7f)).Join(DORotate(t, homeRot, 0.7f));
+    else
+        s.Append(DORotate(t, homeRot, 0.7f)).AppendInterval(0.5f).Append(DOMove(t, home, 0.7f));
     s.SetTarget(t).OnComplete([self, respawn] {
         if (!self) return;
         self->isreturn = false;

@@ -1,4 +1,5 @@
-// Knife fruit cut: an endless toy; the knife flies at the target, a fruit gives 5 and loses a piece, a ball knocks it back.
+// Knife fruit cut: an endless toy; the knife flies at the target, a fruit gives 5 and loses a piece, a ball
+// knocks it back.
 #pragma once
 #include <vector>
 
@@ -12,7 +13,7 @@ class AudioClip;
 }  // namespace engine
 
 class KnifeController : public engine::Behaviour {
-public:
+  public:
     bool isEnemy = false;
     engine::Ref<engine::Transform> start_transform, end_transform, rot_Target;
     float rotationSpeed = 12;
@@ -27,21 +28,21 @@ public:
     void AddScore(int amount);
     void Move();
 
-private:
+  private:
     void ReturnHome(bool respawn);
     bool struck_ = false;  // this throw met a fruit or a ball already
     void Sound(const std::shared_ptr<engine::AudioClip>& clip);
 };
 
 class FruitController : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Transform> piece;
     engine::Ref<engine::Collider2D> col;
     void Effect(bool isEnemy);
 };
 
 class FruitCutController : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<FruitCutController> instance;
     std::vector<engine::Template> fruits, balls;
     engine::Ref<engine::Text> score_txt;
@@ -58,6 +59,6 @@ public:
     void UpdateScore(int score);
     engine::Routine _spawn();
 
-private:
+  private:
     int listener_ = 0;
 };

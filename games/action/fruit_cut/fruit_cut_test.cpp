@@ -1,8 +1,9 @@
-// Knife fruit cut through taps: a fruit cut scores 5 and brings the next target, a ball knocks the knife back and
-// the target stays, throws are refused until the knife is home, the score reads with two digits.
+// Knife fruit cut through taps: a fruit cut scores 5 and brings the next target, a ball knocks the knife back
+// and the target stays, throws are refused until the knife is home, the score reads with two digits.
+#include "games/action/fruit_cut/fruit_cut.h"
+
 #include <gtest/gtest.h>
 
-#include "games/action/fruit_cut/fruit_cut.h"
 #include "games/action/fruit_cut/register.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/camera.h"
@@ -28,7 +29,8 @@ struct CutRun {
         w.ctx().registry().AddScene(1, "Game", [] {});
         w.ctx().LoadSceneNow(1);
         GameObject::Create("UIManager")->AddComponent<UIManager>();
-        game = Instantiate(Resources::Load("gameLevels/FruitCutController"))->GetComponent<FruitCutController>();
+        game =
+            Instantiate(Resources::Load("gameLevels/FruitCutController"))->GetComponent<FruitCutController>();
         (kind == Targets::FruitsOnly ? game->balls : game->fruits).clear();
         knife = game->p_knife.get();
         w.Frame();
@@ -39,14 +41,17 @@ struct CutRun {
         w.FinishGestures();
     }
     Vector3 KnifeHome() const { return knife->start_transform->position(); }
-    bool Home() const { return (knife->transform()->position() - KnifeHome()).magnitude() < 0.01f && !knife->isreturn; }
+    bool Home() const {
+        return (knife->transform()->position() - KnifeHome()).magnitude() < 0.01f && !knife->isreturn;
+    }
     // The orbit held still with a ball in the knife's way (or a gap there).
     void HoldOrbit(bool ballInTheWay) {
         Transform* orbit = game->spawn_Obj->transform()->Find("Orbit");
         ASSERT_NE(orbit, nullptr);
         DOKill(orbit);
         size_t n = orbit->children().size();
-        // Ball 0 sits at angle 0; turning by -90 puts it at the bottom. Half a spacing off leaves a gap there.
+        // Ball 0 sits at angle 0; turning by -90 puts it at the bottom. Half a spacing off leaves a gap
+        // there.
         float angle = ballInTheWay ? -90.0f : -90.0f + 180.0f / (float)n;
         orbit->set_localRotation(Quaternion::Euler(0, 0, angle));
         w.Frame();
@@ -67,7 +72,7 @@ TEST(FruitCut, AFruitCutScoresFiveSendsThePieceAndBringsTheNextFruit) {
     EXPECT_EQ(r.game->score_txt->text(), "05");
     EXPECT_FALSE(r.game->isSpawned);
     EXPECT_EQ(piece->parent(), nullptr);  // flying off on its own
-    r.Throw();  // refused while the knife is out
+    r.Throw();                            // refused while the knife is out
     ASSERT_TRUE(r.w.RunUntil([&] { return r.game->isSpawned; }, 5));
     EXPECT_NE(r.game->spawn_Obj.get(), first);
     EXPECT_TRUE(r.Home());
@@ -104,12 +109,14 @@ TEST(FruitCut, TouchesBeforeTheFirstTargetIsReadyAreIgnored) {
     engine::testing::World w;
     GameManager::ResetForTests();
     fruit_cut::register_templates(w.ctx().registry());
-    auto* game = Instantiate(Resources::Load("gameLevels/FruitCutController"))->GetComponent<FruitCutController>();
+    auto* game =
+        Instantiate(Resources::Load("gameLevels/FruitCutController"))->GetComponent<FruitCutController>();
     w.Frame();
     w.Tap({540, 1700});
     w.FinishGestures();
     EXPECT_FALSE(game->p_knife->isreturn);
-    EXPECT_NEAR(game->p_knife->transform()->position().y, game->p_knife->start_transform->position().y, 0.01f);
+    EXPECT_NEAR(game->p_knife->transform()->position().y, game->p_knife->start_transform->position().y,
+                0.01f);
 }
 
 TEST(FruitCut, AThrowThatHitsNothingStillBringsTheNextTarget) {
@@ -117,7 +124,8 @@ TEST(FruitCut, AThrowThatHitsNothingStillBringsTheNextTarget) {
     GameObject* first = r.game->spawn_Obj.get();
     first->GetComponentInChildren<FruitController>()->col->set_enabled(false);
     r.Throw();
-    ASSERT_TRUE(r.w.RunUntil([&] { return r.game->isSpawned && r.game->spawn_Obj && r.game->spawn_Obj.get() != first; }, 5));
+    ASSERT_TRUE(r.w.RunUntil(
+        [&] { return r.game->isSpawned && r.game->spawn_Obj && r.game->spawn_Obj.get() != first; }, 5));
     EXPECT_EQ(r.knife->score, 0);
     EXPECT_TRUE(r.Home());
 }

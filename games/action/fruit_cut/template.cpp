@@ -18,7 +18,8 @@ namespace {
 constexpr float kFruitSize = 3.2f;
 const char* const kFruits[] = {"🍉", "🍎", "🍊", "🍋", "🍑", "🍐", "🍍", "🥥", "🍈", "🍅"};
 
-// A fruit drawn as two halves of its picture: the lower half stays, the upper half is the piece that flies off.
+// A fruit drawn as two halves of its picture: the lower half stays, the upper half is the piece that flies
+// off.
 struct Halves {
     SpritePtr lower, upper;
 };
@@ -34,7 +35,8 @@ const Halves& HalvesOf(HalfCache& cache, const std::string& emoji) {
     Halves h;
     // Each half keeps the whole picture's centre as its pivot, so the two sit together as one fruit.
     h.lower = Sprite::Create(tex, Rect{r.x, r.y, r.width, half}, {0.5f, 1.0f}, whole->pixelsPerUnit);
-    h.upper = Sprite::Create(tex, Rect{r.x, r.y + half, r.width, r.height - half}, {0.5f, 0.0f}, whole->pixelsPerUnit);
+    h.upper = Sprite::Create(tex, Rect{r.x, r.y + half, r.width, r.height - half}, {0.5f, 0.0f},
+                             whole->pixelsPerUnit);
     return cache.emplace(emoji, h).first->second;
 }
 
@@ -72,12 +74,13 @@ GameObject* BuildGuarded(Transform* parent, HalfCache& cache, const std::string&
         float a = (float)i * 360.0f / (float)balls.size();
         GameObject* b = GameObject::Create("Ball", ring->transform());
         b->set_tag("P_1");
-        b->transform()->set_localPosition({radius * std::cos(a * Mathf::Deg2Rad), radius * std::sin(a * Mathf::Deg2Rad), 0});
+        b->transform()->set_localPosition(
+            {radius * std::cos(a * Mathf::Deg2Rad), radius * std::sin(a * Mathf::Deg2Rad), 0});
         b->AddComponent<SpriteRenderer>(Sprites::Emoji(balls[i], 1.35f))->sortingOrder = 5;
         b->AddComponent<CircleCollider2D>()->set_radius(0.62f);
     }
-    DOLocalRotate(ring->transform(), {0, 0, degPerSecond < 0 ? -360.0f : 360.0f}, 360.0f / std::abs(degPerSecond),
-                  RotateMode::FastBeyond360)
+    DOLocalRotate(ring->transform(), {0, 0, degPerSecond < 0 ? -360.0f : 360.0f},
+                  360.0f / std::abs(degPerSecond), RotateMode::FastBeyond360)
         .SetEase(Ease::Linear)
         .SetLoops(-1, LoopType::Incremental);
     return root;
@@ -106,24 +109,27 @@ GameObject* BuildFruitCut(Transform* parent, std::shared_ptr<HalfCache> cache) {
 
     // A chopping board behind the target and a darker edge at the bottom where the knife waits.
     GameObject* board = GameObject::Create("Board", root->transform());
-    board->AddComponent<SpriteRenderer>(Shape(SpriteShape::Gradient, {12.2f, 21.6f}, Color::Hex(0x8D6E63),
-                                              Color::Hex(0xBCAAA4)))
+    board
+        ->AddComponent<SpriteRenderer>(
+            Shape(SpriteShape::Gradient, {12.2f, 21.6f}, Color::Hex(0x8D6E63), Color::Hex(0xBCAAA4)))
         ->sortingOrder = -10;
     GameObject* plate = GameObject::Create("Plate", root->transform());
-    plate->AddComponent<SpriteRenderer>(Shape(SpriteShape::Circle, {6.4f, 6.4f}, Color(1, 1, 1, 0.35f)))->sortingOrder = -5;
+    plate->AddComponent<SpriteRenderer>(Shape(SpriteShape::Circle, {6.4f, 6.4f}, Color(1, 1, 1, 0.35f)))
+        ->sortingOrder = -5;
 
     auto* game = root->AddComponent<FruitCutController>();
     std::vector<std::string> fruits(std::begin(kFruits), std::end(kFruits));
     for (const std::string& f : fruits)
-        game->fruits.push_back(Template{"Fruit", [cache, f](Transform* p) { return BuildFruit(p, *cache, f); }});
+        game->fruits.push_back(
+            Template{"Fruit", [cache, f](Transform* p) { return BuildFruit(p, *cache, f); }});
     struct Guard {
         const char* fruit;
         std::vector<const char*> balls;
         float speed;
     };
     const Guard guards[] = {
-        {"🍎", {"⚽", "⚽"}, 110},         {"🍊", {"🏀", "🏀", "🏀"}, -90}, {"🍉", {"🏐", "🏐"}, 160},
-        {"🍋", {"🎱", "🎱", "🎱"}, 120},   {"🍑", {"⚾", "⚾"}, -140},
+        {"🍎", {"⚽", "⚽"}, 110},      {"🍊", {"🏀", "🏀", "🏀"}, -90}, {"🍉", {"🏐", "🏐"}, 160},
+        {"🍋", {"🎱", "🎱", "🎱"}, 120}, {"🍑", {"⚾", "⚾"}, -140},
     };
     for (const Guard& g : guards)
         game->balls.push_back(Template{"Balls", [cache, g](Transform* p) {
@@ -147,7 +153,8 @@ GameObject* BuildFruitCut(Transform* parent, std::shared_ptr<HalfCache> cache) {
     blade->set_isTrigger(true);
     GameObject* picture = GameObject::Create("Picture", knifeGo->transform());
     picture->transform()->set_localPosition({0, 0.3f, 0});
-    picture->transform()->set_localRotation(Quaternion::Euler(0, 0, 135));  // the picture's blade points up-left
+    picture->transform()->set_localRotation(
+        Quaternion::Euler(0, 0, 135));  // the picture's blade points up-left
     picture->AddComponent<SpriteRenderer>(Sprites::Emoji("🔪", 3.6f))->sortingOrder = 8;
     auto* knife = knifeGo->AddComponent<KnifeController>();
     knife->start_transform = start->transform();
@@ -162,10 +169,10 @@ GameObject* BuildFruitCut(Transform* parent, std::shared_ptr<HalfCache> cache) {
 
     Canvas* canvas = kit::MakeCanvas("FruitCutCanvas", 5, root->transform());
     Transform* ct = canvas->transform();
-    kit::MakeText("ScoreLabel", ct, {.pos = {0, -190}, .size = {500, 80}, .anchor = kit::Anchor::Top()}, "SCORE", 56,
-                  Color(1, 1, 1, 0.85f));
-    game->score_txt = kit::MakeText("ScoreTxt", ct, {.pos = {0, -300}, .size = {500, 160}, .anchor = kit::Anchor::Top()},
-                                    "00", 140);
+    kit::MakeText("ScoreLabel", ct, {.pos = {0, -190}, .size = {500, 80}, .anchor = kit::Anchor::Top()},
+                  "SCORE", 56, Color(1, 1, 1, 0.85f));
+    game->score_txt = kit::MakeText(
+        "ScoreTxt", ct, {.pos = {0, -300}, .size = {500, 160}, .anchor = kit::Anchor::Top()}, "00", 140);
     kit::MakeText("Hint", ct, {.pos = {0, 500}, .size = {1000, 80}, .anchor = kit::Anchor::Bottom()},
                   "Tap to throw. Cut the fruit, miss the balls!", 44, Color(1, 1, 1, 0.9f));
     return root;
@@ -175,7 +182,8 @@ GameObject* BuildFruitCut(Transform* parent, std::shared_ptr<HalfCache> cache) {
 
 void register_templates(Registry& r) {
     auto cache = std::make_shared<HalfCache>();  // the fruit halves, cut once per run
-    r.Add("gameLevels/FruitCutController", [cache](Transform* parent) { return BuildFruitCut(parent, cache); });
+    r.Add("gameLevels/FruitCutController",
+          [cache](Transform* parent) { return BuildFruitCut(parent, cache); });
 }
 
 }  // namespace fruit_cut
