@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "app/options.h"
@@ -34,21 +33,6 @@
 using namespace engine;
 
 namespace {
-bool ReadScript(const std::string& file, std::vector<ScriptCommand>& out, std::string& err) {
-    std::ifstream f(file);
-    if (!f) {
-        err = "can't read script " + file;
-        return false;
-    }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    if (!ParseScript(ss.str(), out, err)) {
-        err = file + ": " + err;
-        return false;
-    }
-    return true;
-}
-
 KeyCode KeyFromWindow(int k) {
     if (k >= 'a' && k <= 'z') return (KeyCode)((int)KeyCode::A + (k - 'a'));
     if (k >= '0' && k <= '9') return (KeyCode)((int)KeyCode::Alpha0 + (k - '0'));
@@ -149,7 +133,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::vector<ScriptCommand> script;
-    if (!opt.script.empty() && !ReadScript(opt.script, script, err)) {
+    if (!opt.script.empty() && !ReadScriptFile(opt.script, script, err)) {
         std::fprintf(stderr, "mini-games: %s\n", err.c_str());
         return 2;
     }
@@ -227,8 +211,7 @@ int main(int argc, char** argv) {
     if (!script.empty()) {
         ScriptHost host;
         host.wait = [&](float s) {
-            int n = (int)(s * 60 + 0.5f);
-            for (int i = 0; i < n && !ctx.quitRequested(); ++i) frame(1.f / 60);
+            for (long long i = 0, n = ScriptFrames(s); i < n && !ctx.quitRequested(); ++i) frame(1.f / 60);
         };
         host.tap = [&](Vector2 p) { input.Tap(p); };
         host.drag = [&](Vector2 a, Vector2 b, float s) { input.Drag(a, b, s); };
