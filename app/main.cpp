@@ -195,23 +195,29 @@ int main(int argc, char** argv) {
     }
 
     long frames = 0;
+    bool shotFailed = false;  // a frame of --shot-every could not be written: the run ends as a failure
     auto frame = [&](float dt) {
         ctx.Frame(dt);
         ++frames;
-        if (opt.shotEvery > 0 && frames % opt.shotEvery == 0) {
+        if (opt.shotEvery > 0 && frames % opt.shotEvery == 0 && !shotFailed) {
             std::filesystem::create_directories(opt.shotDir, ec);
             char name[64];
             std::snprintf(name, sizeof name, "/frame_%06ld.png", frames);
-            render.SaveShot(opt.shotDir + name);
+            if (!render.SaveShot(opt.shotDir + name)) {
+                std::fprintf(stderr, "mini-games: could not write %s%s%s\n", (opt.shotDir + name).c_str(),
+                             ec ? ": " : "", ec ? ec.message().c_str() : "");
+                shotFailed = true;
+            }
         }
     };
-    auto done = [&] { return ctx.quitRequested() || (opt.frames >= 0 && frames >= opt.frames); };
+    auto done = [&] { return ctx.quitRequested() || shotFailed || (opt.frames >= 0 && frames >= opt.frames); };
 
     int rc = 0;
     if (!script.empty()) {
         ScriptHost host;
         host.wait = [&](float s) {
-            for (long long i = 0, n = ScriptFrames(s); i < n && !ctx.quitRequested(); ++i) frame(1.f / 60);
+            for (long long i = 0, n = ScriptFrames(s); i < n && !ctx.quitRequested() && !shotFailed; ++i)
+                frame(1.f / 60);
         };
         host.tap = [&](Vector2 p) { input.Tap(p); };
         host.drag = [&](Vector2 a, Vector2 b, float s) { input.Drag(a, b, s); };
@@ -271,6 +277,7 @@ int main(int argc, char** argv) {
             frame(1.f / 60);
         }
     }
+    if (shotFailed) rc = 1;
     if (rc == 0 && !opt.shot.empty() && !render.SaveShot(opt.shot)) {
         std::fprintf(stderr, "mini-games: could not write %s\n", opt.shot.c_str());
         rc = 1;
