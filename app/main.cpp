@@ -283,6 +283,9 @@ int main(int argc, char** argv) {
         rc = 1;
     }
     sdk::Shutdown();
-    Prefs::Close();
+    if (!Prefs::Close() && rc == 0) {
+        std::fprintf(stderr, "mini-games: some settings could not be saved (see the error above)\n");
+        rc = 1;
+    }
     return rc;
 }
