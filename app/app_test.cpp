@@ -191,3 +191,12 @@ TEST(Registry, EveryTemplateBuildsInTheGameScene) {
         if (root) engine::DestroyImmediate(root);
     }
 }
+
+TEST(Registry, AnUnknownEntryIsNamedShortly) {
+    engine::Context ctx;
+    RegisterAll(ctx.registry());
+    std::string err;
+    EXPECT_FALSE(StartEntry(ctx, std::string(1 << 20, 'x'), err));
+    EXPECT_NE(err.find("no template named xxx"), std::string::npos) << err.substr(0, 200);
+    EXPECT_LT(err.size(), 200u);
+}

@@ -1,5 +1,6 @@
 // Parses the command line.
 #include "app/options.h"
+#include "app/clip.h"
 
 #include <charconv>
 #include <climits>
@@ -10,8 +11,6 @@ template <typename T> bool ToWhole(const std::string& s, T& v) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return ec == std::errc() && end == s.data() + s.size() && !s.empty();
 }
-// An argument as echoed in a message: a stray megabyte argument is not printed whole.
-std::string Clip(const std::string& s) { return s.size() <= 64 ? s : s.substr(0, 64) + "..."; }
 }  // namespace
 
 std::string UsageText() {

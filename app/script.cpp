@@ -1,5 +1,6 @@
 // Script parsing and execution.
 #include "app/script.h"
+#include "app/clip.h"
 
 #include <cmath>
 #include <fstream>
@@ -18,8 +19,6 @@ struct Arity {
 };
 // Longer lines are no script a person wrote; refusing them keeps messages from echoing megabytes.
 constexpr size_t kMaxLine = 4096;
-// A word as echoed in a message.
-std::string Clip(const std::string& s) { return s.size() <= 40 ? s : s.substr(0, 40) + "..."; }
 // The argument that holds a duration in seconds, per verb (-1: none).
 int DurationArg(const std::string& verb) {
     if (verb == "wait") return 0;
