@@ -29,7 +29,6 @@ TEST(Options, ParsesEveryOptionAndRejectsBadOnes) {
 }
 
 TEST(Options, NumbersKeepTheirRangeAndEmptyNamesAreRefused) {
-    struct Good { std::vector<const char*> args; };
     {
         const char* argv[] = {"x", "--seed", "18446744073709551615", "--device-memory", "2147483647", "--frames",
                               "9000000000"};

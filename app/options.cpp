@@ -1,13 +1,15 @@
 // Parses the command line.
 #include "app/options.h"
-#include "app/clip.h"
 
 #include <charconv>
 #include <climits>
 
+#include "app/clip.h"
+
 namespace {
 // A whole number in T's range, nothing else on the text: never cut to a narrower type.
-template <typename T> bool ToWhole(const std::string& s, T& v) {
+template <typename T>
+bool ToWhole(const std::string& s, T& v) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return ec == std::errc() && end == s.data() + s.size() && !s.empty();
 }
@@ -54,7 +56,10 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
         } else if (a == "--frames") {
             auto v = need("a number");
             long n;
-            if (!v || !ToWhole(v, n) || n < 0) { if (err.empty()) err = "--frames needs a whole number >= 0"; return false; }
+            if (!v || !ToWhole(v, n) || n < 0) {
+                if (err.empty()) err = "--frames needs a whole number >= 0";
+                return false;
+            }
             o.frames = n;
         } else if (a == "--shot") {
             auto v = need("a file");
@@ -79,7 +84,8 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
             auto v = need("megabytes");
             int n;
             if (!v || !ToWhole(v, n) || n <= 0) {
-                if (err.empty()) err = "--device-memory needs megabytes between 1 and " + std::to_string(INT_MAX);
+                if (err.empty())
+                    err = "--device-memory needs megabytes between 1 and " + std::to_string(INT_MAX);
                 return false;
             }
             o.deviceMemory = n;
@@ -87,7 +93,10 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
             auto v = need("a directory");
             if (!v) return false;
             // An empty name would quietly mean the player's real data directory.
-            if (!*v) { err = "--data-dir needs a directory name, not an empty one"; return false; }
+            if (!*v) {
+                err = "--data-dir needs a directory name, not an empty one";
+                return false;
+            }
             o.dataDir = v;
         } else if (a == "--remote") {
             auto v = need("KEY=VALUE");
@@ -105,7 +114,8 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
             auto v = need("a number");
             unsigned long long n;
             if (!v || !ToWhole(v, n)) {
-                if (err.empty()) err = "--seed needs a whole number between 0 and " + std::to_string(ULLONG_MAX);
+                if (err.empty())
+                    err = "--seed needs a whole number between 0 and " + std::to_string(ULLONG_MAX);
                 return false;
             }
             o.seed = n;

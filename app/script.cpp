@@ -1,10 +1,11 @@
 // Script parsing and execution.
 #include "app/script.h"
-#include "app/clip.h"
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "app/clip.h"
 
 namespace {
 bool ToFloat(const std::string& s, float& v) {
@@ -49,7 +50,8 @@ bool ReadScriptFile(const std::string& path, std::vector<ScriptCommand>& out, st
         return false;
     }
     if (text.size() > kMaxScriptBytes) {
-        error = path + ": larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB; a script is a short text";
+        error = path + ": larger than " + std::to_string(kMaxScriptBytes >> 20) +
+                " MiB; a script is a short text";
         return false;
     }
     if (!ParseScript(text, out, error)) {

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <vector>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/render/render_system.h"
@@ -219,10 +219,13 @@ SDL_RWops* BufferStream(std::vector<unsigned char>& out) {
     if (!rw) return nullptr;
     rw->type = SDL_RWOPS_UNKNOWN;
     rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops* c) -> Sint64 { return (Sint64)((std::vector<unsigned char>*)c->hidden.unknown.data1)->size(); };
+    rw->size = [](SDL_RWops* c) -> Sint64 {
+        return (Sint64)((std::vector<unsigned char>*)c->hidden.unknown.data1)->size();
+    };
     rw->seek = [](SDL_RWops* c, Sint64, int whence) -> Sint64 {
         auto* b = (std::vector<unsigned char>*)c->hidden.unknown.data1;
-        return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? (Sint64)b->size() : SDL_SetError("no seeking");
+        return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? (Sint64)b->size()
+                                                              : SDL_SetError("no seeking");
     };
     rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
     rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {

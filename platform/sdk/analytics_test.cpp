@@ -138,7 +138,8 @@ TEST_F(AnalyticsTest, WithoutADataDirectoryOnlyMemoryKeepsTheCalls) {
 TEST_F(AnalyticsTest, AFileEndingMidLineGetsItsNewlineBeforeTheNextEvent) {
     // An earlier run cut off mid-line (killed, or the disk filled up).
     std::filesystem::create_directories(dir_ / "analytics");
-    std::ofstream(dir_ / "analytics" / "firebase.jsonl") << R"({"service":"firebase","call":"logEvent","name":"old","params":{}})";
+    std::ofstream(dir_ / "analytics" / "firebase.jsonl")
+        << R"({"service":"firebase","call":"logEvent","name":"old","params":{}})";
     FirebaseAnalytics::LogEvent("first");
     FirebaseAnalytics::LogEvent("second");
     auto lines = FileLines("firebase");

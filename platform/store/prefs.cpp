@@ -2,7 +2,6 @@
 #include "platform/store/prefs.h"
 
 #include <sqlite3.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -65,7 +64,9 @@ const char* Reason(int rc) {
 // A path as a file: URI (only needed to open a file read-only in a read-only directory).
 std::string FileUri(const std::string& path) {
     std::string out = "file:";
-    for (unsigned char c : fs::absolute(path).string()) {
+    std::error_code ec;
+    fs::path full = fs::absolute(path, ec);
+    for (unsigned char c : (ec ? fs::path(path) : full).string()) {
         if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
             char b[4];
             std::snprintf(b, sizeof b, "%%%02X", c);
@@ -90,7 +91,9 @@ int ReadRows(sqlite3* db, bool reverse, std::map<std::string, Value>& out) {
         const char* n = (const char*)sqlite3_column_blob(q, 0);
         std::string name(n ? n : "", (size_t)sqlite3_column_bytes(q, 0));
         switch (sqlite3_column_int(q, 1)) {
-            case kInt: out[name] = sqlite3_column_int(q, 2); break;
+            case kInt:
+                out[name] = sqlite3_column_int(q, 2);
+                break;
             case kFloat:
                 // SQLite stores NaN as NULL.
                 out[name] = sqlite3_column_type(q, 2) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
@@ -101,7 +104,8 @@ int ReadRows(sqlite3* db, bool reverse, std::map<std::string, Value>& out) {
                 out[name] = std::string(t ? t : "", (size_t)sqlite3_column_bytes(q, 2));
                 break;
             }
-            default: break;  // a kind this build does not know: skip, keep the row
+            default:
+                break;  // a kind this build does not know: skip, keep the row
         }
     }
     sqlite3_finalize(q);
@@ -123,7 +127,8 @@ std::string AsideName(const std::string& path) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     std::string base = path + ".damaged-" + stamp, name = base;
     std::error_code ec;
-    for (int i = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++i) name = base + "-" + std::to_string(i);
+    for (int i = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++i)
+        name = base + "-" + std::to_string(i);
     return name;
 }
 }  // namespace
@@ -154,7 +159,7 @@ struct PrefsStore::Impl {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
     std::optional<std::pair<dev_t, ino_t>> fileId;  // the file db reads
-    bool reconnect = false;       // the file was locked at open: a later frame opens it
+    bool reconnect = false;                         // the file was locked at open: a later frame opens it
     Clock::time_point nextReconnect{};
     bool waitingForLock = false;  // writes wait for another connection's lock (announced once)
     std::string lastError;        // SQLite's words for the last failed step
@@ -219,20 +224,24 @@ struct PrefsStore::Impl {
         if (rc != SQLITE_OK) return Failed(rc);
         sqlite3_busy_timeout(db, busyMs);
         // A file without write permission opens read-only without a word; say so here.
-        if (writable && sqlite3_db_readonly(db, "main") == 1) return Failed(SQLITE_READONLY, "no write permission");
+        if (writable && sqlite3_db_readonly(db, "main") == 1)
+            return Failed(SQLITE_READONLY, "no write permission");
         // Read first: a damaged or locked file fails here, before anything could be written to it.
         if ((rc = Exec("SELECT count(*) FROM sqlite_master")) != SQLITE_OK) return Failed(rc);
         if (writable) {
             // WAL keeps the file whole if the process dies mid-commit; FULL syncs each commit, so a
             // frame's writes survive power loss too (NORMAL could roll the last frames back).
-            if ((rc = Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK || (rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK ||
-                (rc = Exec("CREATE TABLE IF NOT EXISTS prefs (name TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+            if ((rc = Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK ||
+                (rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK ||
+                (rc = Exec("CREATE TABLE IF NOT EXISTS prefs (name TEXT PRIMARY KEY NOT NULL, kind INTEGER "
+                           "NOT NULL, "
                            "value) WITHOUT ROWID")) != SQLITE_OK)
                 return Failed(rc);
-            if ((rc = sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO prefs (name, kind, value) VALUES (?1, ?2, ?3)",
-                                         -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr)) != SQLITE_OK ||
-                (rc = sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE name = ?1", -1, SQLITE_PREPARE_PERSISTENT,
-                                         &erase, nullptr)) != SQLITE_OK)
+            if ((rc = sqlite3_prepare_v3(
+                     db, "INSERT OR REPLACE INTO prefs (name, kind, value) VALUES (?1, ?2, ?3)", -1,
+                     SQLITE_PREPARE_PERSISTENT, &upsert, nullptr)) != SQLITE_OK ||
+                (rc = sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE name = ?1", -1,
+                                         SQLITE_PREPARE_PERSISTENT, &erase, nullptr)) != SQLITE_OK)
                 return Failed(rc);
         }
         if ((rc = ReadRows(db, false, loaded)) != SQLITE_DONE) return Failed(rc);
@@ -272,11 +281,16 @@ struct PrefsStore::Impl {
             // A read-only data directory: the stored values still count, changes last the run.
             loaded.clear();
             int r = Load(false, false, busyMs, loaded);
-            if (r != SQLITE_OK) loaded.clear(), r = Load(false, true, busyMs, loaded);
+            if (r != SQLITE_OK) {
+                // Without the rights to make the WAL's side files: read the file as it stands.
+                loaded.clear();
+                r = Load(false, true, busyMs, loaded);
+            }
             if (r == SQLITE_OK) {
                 Merge(loaded);
                 Debug::LogError(Str("Prefs: cannot write '", path, "': ", Reason(rc), " (", detail, "); the ",
-                                    loaded.size(), " stored settings are read, changes are kept in memory only "
+                                    loaded.size(),
+                                    " stored settings are read, changes are kept in memory only "
                                     "for this run"));
                 CloseDb();
                 return false;
@@ -326,10 +340,10 @@ struct PrefsStore::Impl {
         Merge(salvaged);
         if (!clearAll)
             for (auto& kv : values) dirty.insert(kv.first);
-        Debug::LogError(Str("Prefs: '", path, "' was damaged (", detail, "); ",
-                            aside.empty() ? std::string("another process replaced it")
-                                          : "kept it as '" + aside + "'",
-                            " and saved the ", salvaged.size(), " settings that could still be read into a fresh file"));
+        Debug::LogError(
+            Str("Prefs: '", path, "' was damaged (", detail, "); ",
+                aside.empty() ? std::string("another process replaced it") : "kept it as '" + aside + "'",
+                " and saved the ", salvaged.size(), " settings that could still be read into a fresh file"));
         return true;
     }
 
@@ -388,7 +402,8 @@ struct PrefsStore::Impl {
         sqlite3_busy_timeout(db, busyMs);
         int rc = Commit();
         if (rc == SQLITE_OK) {
-            if (waitingForLock) Debug::Log(Str("Prefs: '", path, "' is free again; the waiting settings are saved"));
+            if (waitingForLock)
+                Debug::Log(Str("Prefs: '", path, "' is free again; the waiting settings are saved"));
             waitingForLock = false;
             return;
         }

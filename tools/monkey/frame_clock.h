@@ -13,7 +13,8 @@ inline double ProcessCpuMs() {
 }
 
 // CPU milliseconds spent in fn.
-template <typename F> double CpuMsOf(F&& fn) {
+template <typename F>
+double CpuMsOf(F&& fn) {
     double t0 = ProcessCpuMs();
     fn();
     return ProcessCpuMs() - t0;

@@ -1,11 +1,11 @@
 // The robustness run's frame clock: time off the processor is not the frame's cost, time on it is.
+#include "tools/monkey/frame_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ctime>
 #include <thread>
-
-#include "tools/monkey/frame_clock.h"
 
 TEST(FrameClock, WaitingForTheProcessorIsNotTheFramesCost) {
     // A frame descheduled on a loaded machine: the wall clock moves, the process does nothing.
