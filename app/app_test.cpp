@@ -160,11 +160,13 @@ TEST(Script, AFileThatNeverEndsIsRefused) {
 TEST(State, StoredTextThatIsNotUtf8StillDumps) {
     engine::Prefs::SetString("name", "caf\xe9 \xff\xfe");
     engine::Prefs::SetInt("coins", 3);
+    engine::Prefs::SetInt("bad\xc3key", 4);
     std::string out;
     ASSERT_NO_THROW(out = PrefsJson());
     auto j = nlohmann::json::parse(out, nullptr, false);
     ASSERT_TRUE(j.is_object()) << out;
     EXPECT_EQ(j["coins"], 3);
+    EXPECT_EQ(j["bad\xef\xbf\xbdkey"], 4);
     EXPECT_EQ(j["name"], "caf\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd");  // each bad byte a replacement mark
     engine::Prefs::DeleteAll();
 }

@@ -368,6 +368,44 @@ TEST_F(PrefsTest, AWriteLockHeldElsewhereIsWaitedOutAndNothingIsLost) {
     Debug::RemoveSink(w);
 }
 
+TEST_F(PrefsTest, GamesSharingADataDirectoryEachKeepEverySetting) {
+    constexpr int kGames = 3, kFrames = 40;
+    std::vector<pid_t> games;
+    for (int g = 0; g < kGames; ++g) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int bad = 0;
+            int sink = Debug::AddSink([&](const LogLine& l) { bad += l.level >= LogLevel::Error; });
+            {
+                Context ctx;
+                bad += !Prefs::Open(dir);
+                for (int f = 0; f < kFrames; ++f) {
+                    Prefs::SetInt("game" + std::to_string(g) + "_" + std::to_string(f), f);
+                    Prefs::SetInt("shared", g);
+                    ctx.Frame(1.f / 60);
+                }
+                Prefs::SetInt("final" + std::to_string(g), 1);  // the last write, just before the game quits
+            }
+            bad += !Prefs::Close();
+            Debug::RemoveSink(sink);
+            _exit(bad ? 1 : 0);
+        }
+        games.push_back(pid);
+    }
+    for (pid_t pid : games) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_TRUE(Prefs::Open(dir));
+    for (int g = 0; g < kGames; ++g) {
+        EXPECT_EQ(Prefs::GetInt("final" + std::to_string(g)), 1) << g;
+        for (int f = 0; f < kFrames; ++f) EXPECT_EQ(Prefs::GetInt("game" + std::to_string(g) + "_" + std::to_string(f), -1), f);
+    }
+    EXPECT_TRUE(Prefs::HasKey("shared"));
+}
+
 TEST_F(PrefsTest, AFileLockedAtOpenIsOpenedOnALaterFrame) {
     {
         PrefsStore s(dir, "prefs.db");
