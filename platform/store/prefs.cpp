@@ -323,6 +323,7 @@ struct PrefsStore::Impl {
             aside = AsideName(path);
             fs::rename(path, aside, ec);
             if (ec) {
+                Merge(salvaged);  // still read what could be read
                 Fail("move aside", rc, detail + "; " + ec.message());
                 return false;
             }
