@@ -19,6 +19,7 @@
 #include "games/voice_quiz/code_memory/register.h"
 #include "games/voice_quiz/math_quiz/register.h"
 #include "games/voice_quiz/voice_runner/register.h"
+#include "games/voice_quiz/scream_chicken/register.h"
 #include "levels/register.h"
 
 void RegisterAll(engine::Registry& r) {
@@ -33,6 +34,7 @@ void RegisterAll(engine::Registry& r) {
     crow_water::register_templates(r);
     spring_ball::register_templates(r);
     voice_runner::register_templates(r);
+    scream_chicken::register_templates(r);
     math_quiz::register_templates(r);
     code_memory::register_templates(r);
 }

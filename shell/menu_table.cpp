@@ -36,6 +36,7 @@ const Row kRows[] = {
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},
+    {"GeneratePlatforms", "🐔", "Scream Chicken", true, false},
     {"MathQuiz", "🧮", "Maths Quiz"},
     {"Locker", "🔐", "Locker Code"},
     {"PasswordGuess", "🔑", "Password"},

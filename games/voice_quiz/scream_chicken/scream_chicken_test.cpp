@@ -1,0 +1,3 @@
+// Scream chicken tests.
+#include <gtest/gtest.h>
+TEST(ScreamChicken, Placeholder) {}
