@@ -33,6 +33,7 @@ const Row kRows[] = {
     {"FruitCutController", "🔪", "Knife Fruit Cut", true, false},
     {"CrowWaterGameController", "🐦‍⬛", "Thirsty Crow"},
     {"SpringBallController", "⚽", "Spring Ball"},
+    {"IphoneBlastGameController", "📱", "Laser the Phone", false, true},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},
