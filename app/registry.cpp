@@ -14,6 +14,7 @@
 #include "games/action/fruit_cut/register.h"
 #include "games/action/laser_phone/register.h"
 #include "games/action/spring_ball/register.h"
+#include "games/action/teeth/register.h"
 #include "games/puzzle/bomb_chips/register.h"
 #include "games/puzzle/match_bottles/register.h"
 #include "games/puzzle/pair_path/register.h"
@@ -34,6 +35,7 @@ void RegisterAll(engine::Registry& r) {
     crow_water::register_templates(r);
     spring_ball::register_templates(r);
     laser_phone::register_templates(r);
+    teeth::register_templates(r);
     voice_runner::register_templates(r);
     math_quiz::register_templates(r);
     code_memory::register_templates(r);

@@ -34,6 +34,7 @@ const Row kRows[] = {
     {"CrowWaterGameController", "🐦‍⬛", "Thirsty Crow"},
     {"SpringBallController", "⚽", "Spring Ball"},
     {"IphoneBlastGameController", "📱", "Laser the Phone", false, true},
+    {"TeethBurstManager", "🐊", "Crocodile Teeth"},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},
