@@ -15,6 +15,7 @@
 #include "games/action/laser_phone/register.h"
 #include "games/action/spring_ball/register.h"
 #include "games/action/teeth/register.h"
+#include "games/action/veg_chop/register.h"
 #include "games/puzzle/bomb_chips/register.h"
 #include "games/puzzle/match_bottles/register.h"
 #include "games/puzzle/pair_path/register.h"
@@ -36,6 +37,7 @@ void RegisterAll(engine::Registry& r) {
     spring_ball::register_templates(r);
     laser_phone::register_templates(r);
     teeth::register_templates(r);
+    veg_chop::register_templates(r);
     voice_runner::register_templates(r);
     math_quiz::register_templates(r);
     code_memory::register_templates(r);

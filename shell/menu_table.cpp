@@ -35,6 +35,7 @@ const Row kRows[] = {
     {"SpringBallController", "⚽", "Spring Ball"},
     {"IphoneBlastGameController", "📱", "Laser the Phone", false, true},
     {"TeethBurstManager", "🐊", "Crocodile Teeth"},
+    {"ToMakeLoopForVegeies", "🥕", "Chop the Veggies", true, false},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},

@@ -1,4 +1,5 @@
-// Laser at the phone: the first tap starts the fuse, later taps fire 0.1 s beams, hits score, the bomb ends it.
+// Laser at the phone: the first tap starts the fuse, later taps fire 0.1 s beams, hits score, the bomb ends
+// it.
 #include "games/action/laser_phone/laser_phone.h"
 
 #include "platform/audio/audio.h"
@@ -74,18 +75,20 @@ void IphoneBlastGameController::Update() {
 
 Routine IphoneBlastGameController::StartRoutine() {
     co_await Wait(0.5f);
-    if (gun) gun_tweener = DOLocalMoveY(gun.get(), 0.07f, 0.8f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    if (gun)
+        gun_tweener = DOLocalMoveY(gun.get(), 0.07f, 0.8f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
     isStartFire = true;
     if (!rope_transform) co_return;
     Ref<IphoneBlastGameController> self(this);
-    rope_tweener = DOLocalMoveY(rope_transform.get(), ropeTop, 20.0f).SetEase(Ease::Linear).OnComplete([self] {
-        if (!self) return;
-        self->StartCoroutine(self->EndRoutine());
-        self->gun_tweener.Kill();
-        self->isStartFire = false;
-        if (self->gun_Obj && self->start_pos)
-            DOLocalMove(self->gun_Obj->transform(), self->start_pos->localPosition(), 1.5f);
-    });
+    rope_tweener =
+        DOLocalMoveY(rope_transform.get(), ropeTop, 20.0f).SetEase(Ease::Linear).OnComplete([self] {
+            if (!self) return;
+            self->StartCoroutine(self->EndRoutine());
+            self->gun_tweener.Kill();
+            self->isStartFire = false;
+            if (self->gun_Obj && self->start_pos)
+                DOLocalMove(self->gun_Obj->transform(), self->start_pos->localPosition(), 1.5f);
+        });
 }
 
 Routine IphoneBlastGameController::EndRoutine() {

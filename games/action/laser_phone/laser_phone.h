@@ -17,7 +17,7 @@ class Text;
 class CamerShake;
 
 class IphoneBlastGameController : public engine::Behaviour {
-public:
+  public:
     engine::Tween gun_tweener, rope_tweener;
     engine::Ref<engine::Transform> gun, laser_transform, rope_transform, start_pos;
     engine::Ref<engine::GameObject> rops_Obj, gun_Obj;
@@ -37,10 +37,10 @@ public:
     bool isFired = false, istimer = false;
     float _timer = 0;
     int startCount = 0;
-    CameraToggle cameraToggle;  // its isEnable is the busy lock
+    CameraToggle cameraToggle;                     // its isEnable is the busy lock
     engine::Ref<engine::Collider2D> beamCollider;  // on only while a beam shows
-    engine::Ref<engine::Transform> ropeLeft;        // the unburnt fuse, from the spark to the bomb
-    float ropeTop = 2.42f;                          // the spark's local y when the fuse is out
+    engine::Ref<engine::Transform> ropeLeft;       // the unburnt fuse, from the spark to the bomb
+    float ropeTop = 2.42f;                         // the spark's local y when the fuse is out
 
     int BestScore();
     void set_BestScore(int v);
@@ -52,14 +52,14 @@ public:
     void ShowScore(int index);
     void Hit();
 
-private:
+  private:
     engine::Routine StartRoutine();
     engine::Routine EndRoutine();
     void ShowBeam(bool on);
 };
 
 class laser : public engine::Behaviour {
-public:
+  public:
     engine::Ref<IphoneBlastGameController> gameController;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
 };

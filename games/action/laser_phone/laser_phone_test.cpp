@@ -1,8 +1,9 @@
-// Laser at the phone through taps: the first tap lights the fuse, each beam on the phone scores 5, beams never
-// overlap, button taps don't fire, and the fuse's end gives the scored panel with "SCORE_IPHONE".
+// Laser at the phone through taps: the first tap lights the fuse, each beam on the phone scores 5, beams
+// never overlap, button taps don't fire, and the fuse's end gives the scored panel with "SCORE_IPHONE".
+#include "games/action/laser_phone/laser_phone.h"
+
 #include <gtest/gtest.h>
 
-#include "games/action/laser_phone/laser_phone.h"
 #include "games/action/laser_phone/register.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/ui.h"
@@ -27,7 +28,8 @@ struct LaserRun {
     float Bob() const { return game->gun->localPosition().y; }
     // Fires once the gun is low enough (the beam meets the phone) or high enough (it passes over).
     void FireWhen(bool onPhone) {
-        ASSERT_TRUE(sw.RunUntil([&] { return !game->isFired && (onPhone ? Bob() < 0.02f : Bob() > 0.06f); }, 3));
+        ASSERT_TRUE(
+            sw.RunUntil([&] { return !game->isFired && (onPhone ? Bob() < 0.02f : Bob() > 0.06f); }, 3));
         Press();
         sw.Step(0.2f);
     }

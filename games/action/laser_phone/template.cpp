@@ -1,4 +1,5 @@
-// The laser-at-the-phone template "IphoneBlastGameController": the bobbing gun, the phone, the fuse and the bomb.
+// The laser-at-the-phone template "IphoneBlastGameController": the bobbing gun, the phone, the fuse and the
+// bomb.
 #include "games/action/laser_phone/laser_phone.h"
 #include "games/action/laser_phone/register.h"
 #include "platform/audio/audio.h"
@@ -16,11 +17,13 @@ using namespace engine;
 namespace laser_phone {
 namespace {
 
-// The gun's bob is 0.07 in its rig's units; the rig's scale makes that a sweep of three and a half units on screen.
+// The gun's bob is 0.07 in its rig's units; the rig's scale makes that a sweep of three and a half units on
+// screen.
 constexpr float kRigScale = 50;
 constexpr float kBeamLength = 4.6f;  // at x scale 1; it shows at 1.24
 
-SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::white(), Vector2 pivot = {0.5f, 0.5f}) {
+SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::white(),
+                Vector2 pivot = {0.5f, 0.5f}) {
     SpriteDef d;
     d.name = "laser_phone_shape";
     d.shape = shape;
@@ -103,9 +106,13 @@ GameObject* BuildLaserPhone(Transform* parent) {
     GameObject* beam = Child("Laser", bob->transform(), {0.9f / kRigScale, 0.28f / kRigScale, 0});
     game->laser_transform = beam->transform();
     GameObject* ray = Child("Ray", beam->transform(), {0, 0, 0}, 1 / kRigScale);
-    Draw(ray, Shape(SpriteShape::Capsule, {kBeamLength, 0.22f}, Color::Hex(0xFF1744), Color::white(), {0, 0.5f}), 6);
+    Draw(ray,
+         Shape(SpriteShape::Capsule, {kBeamLength, 0.22f}, Color::Hex(0xFF1744), Color::white(), {0, 0.5f}),
+         6);
     GameObject* glow = Child("Glow", ray->transform(), {0, 0, 0});
-    Draw(glow, Shape(SpriteShape::Capsule, {kBeamLength, 0.07f}, Color::Hex(0xFFEBEE), Color::white(), {0, 0.5f}), 7);
+    Draw(glow,
+         Shape(SpriteShape::Capsule, {kBeamLength, 0.07f}, Color::Hex(0xFFEBEE), Color::white(), {0, 0.5f}),
+         7);
     auto* rb = ray->AddComponent<Rigidbody2D>();
     rb->set_bodyType(RigidbodyType2D::Kinematic);
     auto* trigger = ray->AddComponent<BoxCollider2D>();
@@ -129,7 +136,9 @@ GameObject* BuildLaserPhone(Transform* parent) {
     GameObject* fuse = Child("Fuse", root->transform(), {2.7f, 1.7f, 0});
     game->rops_Obj = fuse;
     GameObject* left = Child("Unburnt", fuse->transform(), {0, game->ropeTop, 0});
-    Draw(left, Shape(SpriteShape::Rect, {0.12f, game->ropeTop}, Color::Hex(0xD7CCC8), Color::white(), {0.5f, 1}), 2);
+    Draw(left,
+         Shape(SpriteShape::Rect, {0.12f, game->ropeTop}, Color::Hex(0xD7CCC8), Color::white(), {0.5f, 1}),
+         2);
     game->ropeLeft = left->transform();
     GameObject* spark = Child("Spark", root->transform(), {0, 0, 0});
     spark->transform()->SetParent(fuse->transform(), false);
@@ -140,19 +149,21 @@ GameObject* BuildLaserPhone(Transform* parent) {
     game->canvas = {canvas};
     Transform* ct = canvas->transform();
     game->cam_face = MakeLiveCameraPicture(ct, {});
-    kit::MakeText("HitsLabel", ct, {.pos = {-300, -220}, .size = {300, 70}, .anchor = kit::Anchor::Top()}, "HITS", 50,
-                  Color(1, 1, 1, 0.8f));
-    game->count_txt =
-        kit::MakeText("CountTxt", ct, {.pos = {-300, -320}, .size = {300, 130}, .anchor = kit::Anchor::Top()}, "0", 110);
-    kit::MakeText("ScoreLabel", ct, {.pos = {0, -220}, .size = {300, 70}, .anchor = kit::Anchor::Top()}, "SCORE", 50,
-                  Color(1, 1, 1, 0.8f));
-    game->score_txt =
-        kit::MakeText("ScoreTxt", ct, {.pos = {0, -320}, .size = {300, 130}, .anchor = kit::Anchor::Top()}, "0", 110);
-    Text* hint = kit::MakeText("TapToStart", ct, {.pos = {0, 330}, .size = {1000, 170}, .anchor = kit::Anchor::Bottom()},
-                               "Tap to light the fuse,\nthen tap to zap the phone!", 56, Color::Hex(0xFFF59D));
+    kit::MakeText("HitsLabel", ct, {.pos = {-300, -220}, .size = {300, 70}, .anchor = kit::Anchor::Top()},
+                  "HITS", 50, Color(1, 1, 1, 0.8f));
+    game->count_txt = kit::MakeText(
+        "CountTxt", ct, {.pos = {-300, -320}, .size = {300, 130}, .anchor = kit::Anchor::Top()}, "0", 110);
+    kit::MakeText("ScoreLabel", ct, {.pos = {0, -220}, .size = {300, 70}, .anchor = kit::Anchor::Top()},
+                  "SCORE", 50, Color(1, 1, 1, 0.8f));
+    game->score_txt = kit::MakeText(
+        "ScoreTxt", ct, {.pos = {0, -320}, .size = {300, 130}, .anchor = kit::Anchor::Top()}, "0", 110);
+    Text* hint = kit::MakeText(
+        "TapToStart", ct, {.pos = {0, 330}, .size = {1000, 170}, .anchor = kit::Anchor::Bottom()},
+        "Tap to light the fuse,\nthen tap to zap the phone!", 56, Color::Hex(0xFFF59D));
     game->tapToStart = hint->gameObject();
-    Image* camBack = kit::MakeImage("CameraBtn", ct, {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()},
-                                    "circle", Color::white().WithAlpha(0.9f));
+    Image* camBack = kit::MakeImage(
+        "CameraBtn", ct, {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()},
+        "circle", Color::white().WithAlpha(0.9f));
     auto* camBtn = camBack->gameObject()->AddComponent<Button>();
     camBtn->set_targetGraphic(camBack);
     camBtn->onClick.AddListener([g] {

@@ -1,4 +1,5 @@
-// Crocodile teeth toy: the set-up of this start, the trap drawn anew after each bite, held presses popping teeth.
+// Crocodile teeth toy: the set-up of this start, the trap drawn anew after each bite, held presses popping
+// teeth.
 #include "games/action/teeth/teeth.h"
 
 #include "platform/audio/audio.h"
@@ -23,8 +24,10 @@ ToothGroup* TeethBurstManager::group() {
 void TeethBurstManager::Start() {
     cam = Camera::main();
     if (cam) cam->orthographicSize = size;
-    StartEndlessMode({.category = GameCategory::Default, .name = GameName::Tooth_Extract, .type = GameType::Casual});
-    // This start shows the stored set-up and the next start the one after it, so a first start shows set-up 0.
+    StartEndlessMode(
+        {.category = GameCategory::Default, .name = GameName::Tooth_Extract, .type = GameType::Casual});
+    // This start shows the stored set-up and the next start the one after it, so a first start shows set-up
+    // 0.
     const int n = (int)_toothGroup.size();
     shown_ = n > 0 ? ((ToothIndex() % n) + n) % n : 0;
     if (n > 0) set_ToothIndex((shown_ + 1) % n);
@@ -68,7 +71,8 @@ void TeethBurstManager::checkTouch(Vector3 pos) {
         return;
     }
     c->gameObject()->SetActive(false);
-    if (GameManager::Instance().SoundOn() && audioSource && clipTeethPop) audioSource->PlayOneShot(clipTeethPop);
+    if (GameManager::Instance().SoundOn() && audioSource && clipTeethPop)
+        audioSource->PlayOneShot(clipTeethPop);
     Vibration();
 }
 
@@ -79,7 +83,8 @@ Routine TeethBurstManager::Bite() {
     if (CamerShake) CamerShake->ShakeIt();
     Vibration();
     if (explosion) explosion->SetActive(true);
-    if (GameManager::Instance().SoundOn() && audioSource && mouthCloseclip) audioSource->PlayOneShot(mouthCloseclip);
+    if (GameManager::Instance().SoundOn() && audioSource && mouthCloseclip)
+        audioSource->PlayOneShot(mouthCloseclip);
     co_await Wait(1.0f);
     g = group();
     if (g && g->mouthClose) g->mouthClose->SetActive(false);

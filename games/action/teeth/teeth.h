@@ -14,7 +14,7 @@ class Collider2D;
 class CamerShake;
 
 class TeethBlast : public engine::Behaviour {
-public:
+  public:
     bool isBlast = false;
 };
 
@@ -25,7 +25,7 @@ struct ToothGroup {
 };
 
 class TeethBurstManager : public engine::Behaviour {
-public:
+  public:
     std::vector<ToothGroup> _toothGroup;
     engine::Ref<engine::GameObject> explosion;
     engine::Ref<engine::AudioSource> audioSource;
@@ -46,7 +46,7 @@ public:
     void checkTouch(engine::Vector3 pos);
     int shown() const { return shown_; }  // the set-up on screen
 
-private:
+  private:
     engine::Routine Bite();
     ToothGroup* group();
     int shown_ = 0;

@@ -1,9 +1,10 @@
-// Crocodile teeth through presses: teeth pop, the trap snaps the mouth shut and everything comes back with a new
-// trap; each start shows the next set-up, the first start set-up 0; a panel holds the toy.
+// Crocodile teeth through presses: teeth pop, the trap snaps the mouth shut and everything comes back with a
+// new trap; each start shows the next set-up, the first start set-up 0; a panel holds the toy.
+#include "games/action/teeth/teeth.h"
+
 #include <gtest/gtest.h>
 
 #include "games/action/teeth/register.h"
-#include "games/action/teeth/teeth.h"
 #include "platform/render/camera.h"
 #include "platform/store/prefs.h"
 #include "shell/shell_testing.h"

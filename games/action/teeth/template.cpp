@@ -1,4 +1,5 @@
-// The crocodile teeth template "TeethBurstManager": three crocodiles with open and shut mouths and their teeth.
+// The crocodile teeth template "TeethBurstManager": three crocodiles with open and shut mouths and their
+// teeth.
 #include "games/action/teeth/register.h"
 #include "games/action/teeth/teeth.h"
 #include "platform/audio/audio.h"
@@ -45,7 +46,8 @@ struct Croc {
 void Eyes(Transform* jaw, float y) {
     for (float x : {-1.6f, 1.6f}) {
         Piece("Eye", jaw, {x, y, 0}, Shape(SpriteShape::Circle, {1.3f, 1.3f}, Color::white()), 6);
-        Piece("Pupil", jaw, {x + 0.1f, y - 0.1f, 0}, Shape(SpriteShape::Circle, {0.6f, 0.6f}, Color::Hex(0x212121)), 7);
+        Piece("Pupil", jaw, {x + 0.1f, y - 0.1f, 0},
+              Shape(SpriteShape::Circle, {0.6f, 0.6f}, Color::Hex(0x212121)), 7);
     }
 }
 
@@ -58,14 +60,18 @@ ToothGroup MakeCroc(Transform* parent, const std::string& name, const Croc& c) {
     // The open mouth: jaws far apart with the red mouth between them and the teeth on both edges.
     GameObject* open = GameObject::Create("MouthOpen", root->transform());
     g.mouthOpen = open;
-    Piece("Inside", open->transform(), {0, -0.6f, 0}, Shape(SpriteShape::RoundedRect, {9.4f, 6.8f}, Color::Hex(0xC62828)), 1);
-    Piece("Tongue", open->transform(), {0, -2.6f, 0}, Shape(SpriteShape::Capsule, {5.0f, 1.6f}, Color::Hex(0xEF5350)), 2);
+    Piece("Inside", open->transform(), {0, -0.6f, 0},
+          Shape(SpriteShape::RoundedRect, {9.4f, 6.8f}, Color::Hex(0xC62828)), 1);
+    Piece("Tongue", open->transform(), {0, -2.6f, 0},
+          Shape(SpriteShape::Capsule, {5.0f, 1.6f}, Color::Hex(0xEF5350)), 2);
     GameObject* upper = Piece("UpperJaw", open->transform(), {0, 4.2f, 0},
                               Shape(SpriteShape::RoundedRect, {10.2f, 3.6f}, c.skin, 0, 0.35f), 4);
     Eyes(upper->transform(), 2.1f);
     for (float x : {-0.6f, 0.6f})
-        Piece("Nostril", upper->transform(), {x, 0.6f, 0}, Shape(SpriteShape::Circle, {0.35f, 0.35f}, c.dark), 5);
-    Piece("LowerJaw", open->transform(), {0, -5.2f, 0}, Shape(SpriteShape::RoundedRect, {10.2f, 3.2f}, c.skin, 0, 0.35f), 4);
+        Piece("Nostril", upper->transform(), {x, 0.6f, 0}, Shape(SpriteShape::Circle, {0.35f, 0.35f}, c.dark),
+              5);
+    Piece("LowerJaw", open->transform(), {0, -5.2f, 0},
+          Shape(SpriteShape::RoundedRect, {10.2f, 3.2f}, c.skin, 0, 0.35f), 4);
 
     const float span = 8.6f, tooth = c.toothWidth;
     const int n = c.teethPerJaw;
@@ -75,7 +81,8 @@ ToothGroup MakeCroc(Transform* parent, const std::string& name, const Croc& c) {
             // Upper teeth hang down from the upper jaw, lower teeth stand up from the lower jaw.
             float y = jaw == 0 ? 2.4f - tooth * 0.6f : -3.6f + tooth * 0.6f;
             GameObject* t = Piece("Teeth" + std::to_string(jaw * n + i + 1), open->transform(), {x, y, 0},
-                                  Shape(SpriteShape::Triangle, {tooth, tooth * 1.25f}, Color::Hex(0xFFFDE7), jaw == 0 ? 180.0f : 0.0f),
+                                  Shape(SpriteShape::Triangle, {tooth, tooth * 1.25f}, Color::Hex(0xFFFDE7),
+                                        jaw == 0 ? 180.0f : 0.0f),
                                   5);
             t->AddComponent<BoxCollider2D>()->set_size({tooth * 0.9f, tooth * 1.2f});
             g.teethBlasts.emplace_back(t->AddComponent<TeethBlast>());
@@ -85,9 +92,11 @@ ToothGroup MakeCroc(Transform* parent, const std::string& name, const Croc& c) {
     // The shut mouth: the jaws together, a zigzag of teeth where they meet.
     GameObject* shut = GameObject::Create("MouthClose", root->transform());
     g.mouthClose = shut;
-    GameObject* top = Piece("UpperJaw", shut->transform(), {0, 1.6f, 0}, Shape(SpriteShape::RoundedRect, {10.2f, 3.6f}, c.skin, 0, 0.35f), 4);
+    GameObject* top = Piece("UpperJaw", shut->transform(), {0, 1.6f, 0},
+                            Shape(SpriteShape::RoundedRect, {10.2f, 3.6f}, c.skin, 0, 0.35f), 4);
     Eyes(top->transform(), 2.1f);
-    Piece("LowerJaw", shut->transform(), {0, -1.6f, 0}, Shape(SpriteShape::RoundedRect, {10.2f, 3.2f}, c.skin, 0, 0.35f), 4);
+    Piece("LowerJaw", shut->transform(), {0, -1.6f, 0},
+          Shape(SpriteShape::RoundedRect, {10.2f, 3.2f}, c.skin, 0, 0.35f), 4);
     Piece("Seam", shut->transform(), {0, -0.1f, 0}, Shape(SpriteShape::Rect, {9.6f, 0.15f}, c.dark), 5);
     shut->SetActive(false);
     return g;
@@ -126,7 +135,8 @@ GameObject* BuildTeeth(Transform* parent) {
     game->CamerShake = camGo->AddComponent<::CamerShake>();
     game->CamerShake->shakeMagnetude = 0.25f;
 
-    GameObject* water = Piece("Water", root->transform(), {0, -7.6f, 0}, Shape(SpriteShape::Gradient, {11, 4.2f}, Color::Hex(0x01579B)), -5);
+    GameObject* water = Piece("Water", root->transform(), {0, -7.6f, 0},
+                              Shape(SpriteShape::Gradient, {11, 4.2f}, Color::Hex(0x01579B)), -5);
     (void)water;
     const Croc crocs[] = {
         {Color::Hex(0x43A047), Color::Hex(0x1B5E20), 6, 1.1f},
@@ -144,7 +154,8 @@ GameObject* BuildTeeth(Transform* parent) {
     game->explosion = blast;
 
     Canvas* canvas = kit::MakeCanvas("TeethCanvas", 5, root->transform());
-    kit::MakeText("Hint", canvas->transform(), {.pos = {0, -215}, .size = {1000, 120}, .anchor = kit::Anchor::Top()},
+    kit::MakeText("Hint", canvas->transform(),
+                  {.pos = {0, -215}, .size = {1000, 120}, .anchor = kit::Anchor::Top()},
                   "Pull the teeth out...\nbut one of them bites!", 50, Color::white());
 
     game->audioSource = root->AddComponent<AudioSource>();
