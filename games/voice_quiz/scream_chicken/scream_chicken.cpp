@@ -192,6 +192,8 @@ void GeneratePlatforms::MovePlatforms(float dt) {
         chain_[kept++] = chain_[i];
     }
     chain_.resize(kept);
+    // Platforms moved under a resting chicken don't wake it, and a sleeping body meets no flag or edge.
+    if (dx != 0 && rigidChicken) rigidChicken->WakeUp();
 }
 
 void GeneratePlatforms::Jump(float factor) {

@@ -54,6 +54,15 @@ struct ScreamChickenTest : ::testing::Test {
     Transform* chickenT() const { return game->chicken->transform(); }
     float firstPlatformX() const { return game->chain().front()->transform()->position().x; }
 
+    // The nearest enemy ahead of x on the chain, or a large distance.
+    float EnemyAhead(float x) const {
+        float best = 1e9f;
+        for (auto& p : game->chain())
+            if (p)
+                if (Transform* e = p->transform()->Find("Enemy"))
+                    if (e->position().x > x - 0.3f) best = std::min(best, e->position().x - x);
+        return best;
+    }
     // The platform under the chicken's x, or null over a gap.
     PlatformInfoHolder* Under(float x) const {
         for (auto& p : game->chain())
@@ -72,8 +81,8 @@ struct ScreamChickenTest : ::testing::Test {
         float t0 = Time::realtimeSinceStartup();
         while (Time::realtimeSinceStartup() - t0 < timeout) {
             PlatformInfoHolder* p = Under(x);
-            // Shout when the edge is near ahead; speak softly in the air and on the way.
-            shout = game->chickenGrounded && p && p->EndPosition().x - x < 1.0f;
+            // Shout when an edge or an enemy is near ahead; speak softly in the air and on the way.
+            shout = game->chickenGrounded && p && (p->EndPosition().x - x < 1.0f || EnemyAhead(x) < 1.6f);
             w->Frame();
             highest = std::max(highest, chickenT()->position().y);
             if (w->panel() == "win") return true;
@@ -137,6 +146,33 @@ TEST_F(ScreamChickenTest, VoiceRunReachesTheFlagAndWins) {
     EXPECT_FALSE(Microphone::IsRecording("")) << "the capture ends with the game";
     // The chain stops at the finish: nothing more is appended.
     EXPECT_TRUE(game->stopInstantiatingPlatforms);
+}
+
+// Every level's chain, enemies included, can be played through by voice.
+TEST_F(ScreamChickenTest, EveryLevelIsWinnableByVoice) {
+    for (int level = 1; level <= kLastLevel; ++level) {
+        for (uint64_t seed : {2, 3}) {
+            SCOPED_TRACE(Str("level ", level, " seed ", seed));
+            Open(seed);
+            Prefs::SetInt("levelNumberchick", level);
+            Reload();
+            ASSERT_TRUE(w->TapButton("VoiceBtn"));
+            EXPECT_TRUE(PlayByVoice(90)) << "score " << game->score;
+            EXPECT_GE(game->score, TargetScore(level));
+        }
+    }
+}
+
+// A player who keeps a finger down hops from platform to platform to the flag.
+TEST_F(ScreamChickenTest, HeldFingerReachesTheFlag) {
+    for (uint64_t seed : {1, 2, 3}) {
+        SCOPED_TRACE(Str("seed ", seed));
+        Open(seed);
+        ASSERT_TRUE(w->TapButton("TouchBtn"));
+        w->world().Hold({540, 1300}, 60);
+        EXPECT_TRUE(w->RunUntil([&] { return w->panel() == "win" || w->panel() == "fail"; }, 60));
+        EXPECT_EQ(w->panel(), "win") << "score " << game->score;
+    }
 }
 
 TEST_F(ScreamChickenTest, SilenceNeitherWalksNorJumps) {

@@ -48,9 +48,10 @@ struct PlatformDef {
 // The first five have no enemies: the early levels draw only from them.
 const PlatformDef kPlatforms[] = {
     {3.5f, nullptr, "🌼"}, {4.5f, nullptr, nullptr}, {5.5f, nullptr, "🌷"}, {3.0f, nullptr, nullptr},
-    {6.0f, nullptr, "🍄"}, {6.0f, "🌵", nullptr},    {7.0f, "🦔", "🌼"},    {6.5f, "🦀", nullptr},
+    {6.0f, nullptr, "🍄"}, {7.5f, "🌵", nullptr},    {8.0f, "🦔", "🌼"},    {7.0f, "🦀", nullptr},
 };
 constexpr float kFinishWidth = 7;
+constexpr float kEnemyFromEnd = 3;
 
 SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::white()) {
     SpriteDef d;
@@ -96,8 +97,9 @@ GameObject* BuildPlatform(Transform* parent, const PlatformDef& d) {
     GameObject* root = PlatformBody(parent, "Platform", d.width);
     if (d.deco) Draw(At("Plant", root->transform(), {0.5f, 0.35f, 0}), Sprites::Emoji(d.deco, 0.7f), kEnemyOrder);
     if (d.enemy) {
-        // Small enough to hop over, in the middle so the chicken lands before or after it.
-        GameObject* e = At("Enemy", root->transform(), {d.width / 2, 0.4f, 0});
+        // Small enough to hop over; far enough in that a jump over the gap before lands short of it, and
+        // far enough from the end that a jump over it lands on this platform.
+        GameObject* e = At("Enemy", root->transform(), {d.width - kEnemyFromEnd, 0.4f, 0});
         Draw(e, Sprites::Emoji(d.enemy, 0.9f), kEnemyOrder);
         auto* trigger = e->AddComponent<BoxCollider2D>();
         trigger->set_size({0.6f, 0.7f});
