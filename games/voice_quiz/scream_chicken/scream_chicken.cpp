@@ -2,6 +2,7 @@
 #include "games/voice_quiz/scream_chicken/scream_chicken.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/audio.h"
 #include "platform/device/device.h"
@@ -465,6 +466,33 @@ void ChickenGroundCheck::OnTriggerEnter2D(Collider2D* other) {
         return;
     }
     if (name == "flag" && platformGenerator) platformGenerator->Win();
+}
+
+// ---- decoration ----
+
+void ScrollingRow::SetOffset(float offset) {
+    float frac = offset - std::floor(offset);
+    if (copyA) copyA->set_localPosition({-frac * width, copyA->localPosition().y, copyA->localPosition().z});
+    if (copyB) copyB->set_localPosition({(1 - frac) * width, copyB->localPosition().y, copyB->localPosition().z});
+}
+
+void ParallaxBG::Update() {
+    if (!platformGenerator) {
+        Debug::LogWarning("Assign platform generator");
+        set_enabled(false);  // once is enough
+        return;
+    }
+    SetOffset(platformGenerator->GetTotalMovement() * multiplier);
+}
+
+void TextureScrollier::Update() {
+    offset_ += speed * Time::deltaTime();
+    SetOffset(offset_);
+}
+
+void RotateObjects::Update() {
+    Vector3 e = transform()->localEulerAngles();
+    transform()->set_localEulerAngles({e.x, e.y, e.z + speed * Time::deltaTime()});
 }
 
 }  // namespace scream_chicken

@@ -158,4 +158,37 @@ private:
     void Send(bool g);
 };
 
+// A row of two copies of one picture, each `width` wide, shifted by a texture-like offset (1 = one width).
+class ScrollingRow : public engine::Behaviour {
+public:
+    float width = 10;
+    engine::Ref<engine::Transform> copyA, copyB;
+    void SetOffset(float offset);
+};
+
+// The far backdrop follows the distance walked by voice.
+class ParallaxBG : public ScrollingRow {
+public:
+    float multiplier = 0.05f;
+    engine::Ref<GeneratePlatforms> platformGenerator;
+    void Update() override;
+};
+
+// A layer that drifts on its own (the clouds).
+class TextureScrollier : public ScrollingRow {
+public:
+    float speed = 5;
+    void Update() override;
+
+private:
+    float offset_ = 0;
+};
+
+// Turns its object about z (the sun).
+class RotateObjects : public engine::Behaviour {
+public:
+    float speed = 5;  // degrees per second
+    void Update() override;
+};
+
 }  // namespace scream_chicken

@@ -1,4 +1,5 @@
 // The scream chicken template "GeneratePlatforms": the side view, the platform templates, the chickens and the HUD.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,10 +150,45 @@ ParticleSystem* Puff(Transform* parent) {
     return ps;
 }
 
+// The chicken's poses: a waddle while walking, a lean in the air, upside down when caught.
+std::shared_ptr<AnimatorController> ChickenPoses() {
+    auto clip = [](const char* name, AnimationTrack track) {
+        auto c = std::make_shared<AnimationClip>();
+        c->name = name;
+        c->tracks = {std::move(track)};
+        return c;
+    };
+    auto walk = clip("Walk", AnimationTrack::Euler("Body", {{0.f, Vector3{0, 0, -8}}, {0.15f, Vector3{0, 0, 8}},
+                                                            {0.3f, Vector3{0, 0, -8}}}));
+    walk->loop = true;
+    auto idle = clip("Idle", AnimationTrack::Euler("Body", {{0.f, Vector3{0, 0, 0}}}));
+    auto jump = clip("Jump", AnimationTrack::Euler("Body", {{0.f, Vector3{0, 0, 15}}}));
+    auto dead = clip("Dead", AnimationTrack::Euler("Body", {{0.f, Vector3{0, 0, 0}}, {0.4f, Vector3{0, 0, 180}}}));
+    auto ctl = std::make_shared<AnimatorController>();
+    ctl->name = "Chicken";
+    ctl->states = {AnimatorState{.name = "Idle", .clip = idle}, AnimatorState{.name = "Walk", .clip = walk},
+                   AnimatorState{.name = "Jump", .clip = jump}, AnimatorState{.name = "Dead", .clip = dead}};
+    ctl->defaultState = "Idle";
+    using M = AnimatorConditionMode;
+    ctl->parameters = {{.name = "Movement"}, {.name = "Grounded", .defaultValue = 1},
+                       {.name = "YVelocity", .type = AnimatorControllerParameterType::Float}, {.name = "Dead"}};
+    ctl->transitions = {
+        {.from = "Any", .to = "Dead", .conditions = {{.parameter = "Dead"}}},
+        {.from = "Idle", .to = "Jump", .conditions = {{.parameter = "Grounded", .mode = M::IfNot}}},
+        {.from = "Walk", .to = "Jump", .conditions = {{.parameter = "Grounded", .mode = M::IfNot}}},
+        {.from = "Jump", .to = "Idle", .conditions = {{.parameter = "Grounded"}}},
+        {.from = "Idle", .to = "Walk", .conditions = {{.parameter = "Movement"}}},
+        {.from = "Walk", .to = "Idle", .conditions = {{.parameter = "Movement", .mode = M::IfNot}}},
+    };
+    return ctl;
+}
+
 GameObject* BuildChicken(Transform* parent, int i, GeneratePlatforms* game) {
     GameObject* go = At(std::string("Chicken") + std::to_string(i), parent, {kChickenX, kTopY + kChickenSize / 2, 0});
-    auto* sr = Draw(go, Sprites::Emoji(kChickens[i].emoji, kChickenSize), kChickenOrder);
+    // The picture on a child, so the poses turn it while the body keeps upright.
+    auto* sr = Draw(At("Body", go->transform(), {0, 0, 0}), Sprites::Emoji(kChickens[i].emoji, kChickenSize), kChickenOrder);
     sr->flipX = true;  // the emoji look left; the chicken walks right
+    go->AddComponent<Animator>()->runtimeAnimatorController = ChickenPoses();
     auto* body = go->AddComponent<Rigidbody2D>();
     body->set_mass(0.25f);
     body->set_freezeRotation(true);
@@ -179,17 +215,41 @@ std::shared_ptr<AnimatorController> SlideDown(Vector3 from) {
     return ctl;
 }
 
+// Two copies of a row of pictures side by side, for the scrolling layers.
+template <typename Row>
+Row* MakeRow(Transform* parent, const std::string& name, float y, float width,
+             const std::function<void(Transform*)>& fill) {
+    GameObject* go = At(name, parent, {0, y, 0});
+    auto* row = go->AddComponent<Row>();
+    row->width = width;
+    for (int k = 0; k < 2; ++k) {
+        GameObject* copy = At(name + (k ? "B" : "A"), go->transform(), {width * (float)k, 0, 0});
+        fill(copy->transform());
+        (k ? row->copyB : row->copyA) = copy->transform();
+    }
+    return row;
+}
+
 void Scenery(Transform* parent, GeneratePlatforms* game, GameObject*& backdrop) {
     backdrop = At("Backdrop", parent, {0, 2, 5});
+    Transform* bt = backdrop->transform();
     Draw(backdrop, Shape(SpriteShape::Gradient, {12, 20}, Color::Hex(0xC5E1A5), Color::Hex(0x4FC3F7)), kBackOrder);
-    Draw(At("Sun", backdrop->transform(), {2.8f, 5.5f, 0}), Sprites::Emoji("☀️", 2.0f), kBackOrder + 1);
-    for (int i = 0; i < 3; ++i)
-        Draw(At("Cloud", backdrop->transform(), {-3.0f + 2.8f * (float)i, 3.6f + (float)(i % 2) * 1.6f, 0}),
-             Sprites::Emoji("☁️", 1.8f), kBackOrder + 1);
-    for (int i = 0; i < 4; ++i)
-        Draw(At("Hill", backdrop->transform(), {-4.5f + 3.2f * (float)i, -6.2f, 0}),
-             Shape(SpriteShape::Circle, {4.5f, 4.5f}, Color::Hex(0xAED581)), kBackOrder + 2);
-    (void)game;
+    GameObject* sun = At("Sun", bt, {2.8f, 5.5f, 0});
+    Draw(sun, Sprites::Emoji("☀️", 2.0f), kBackOrder + 1);
+    sun->AddComponent<RotateObjects>()->speed = 12;
+    auto* clouds = MakeRow<TextureScrollier>(bt, "Clouds", 4.2f, 12, [](Transform* t) {
+        for (int i = 0; i < 3; ++i)
+            Draw(At("Cloud", t, {-4.5f + 4.0f * (float)i, (float)(i % 2) * 1.6f, 0}), Sprites::Emoji("☁️", 1.8f),
+                 kBackOrder + 1);
+    });
+    clouds->speed = 0.02f;
+    auto* hills = MakeRow<ParallaxBG>(bt, "Hills", -6.2f, 12.8f, [](Transform* t) {
+        for (int i = 0; i < 4; ++i)
+            Draw(At("Hill", t, {-4.8f + 3.2f * (float)i, (float)(i % 2) * 0.4f, 0}),
+                 Shape(SpriteShape::Circle, {4.5f, 4.5f}, Color::Hex(0xAED581)), kBackOrder + 2);
+    });
+    hills->platformGenerator = game;
+    hills->multiplier = 0.03f;
 }
 
 GameObject* BuildScreamChicken(Transform* parent) {
