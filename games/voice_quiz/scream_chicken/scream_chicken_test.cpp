@@ -192,6 +192,12 @@ TEST_F(ScreamChickenTest, SilenceNeitherWalksNorJumps) {
     EXPECT_TRUE(game->movement);
     EXPECT_TRUE(game->chickenGrounded);
     EXPECT_NEAR(chickenT()->position().y, y0, 0.05f);
+    // The far hills follow the distance walked by voice.
+    auto* hills = FindObjectOfType<ParallaxBG>();
+    ASSERT_NE(hills, nullptr);
+    EXPECT_GT(game->GetTotalMovement(), 1);
+    EXPECT_NEAR(hills->copyA->localPosition().x,
+                -std::fmod(game->GetTotalMovement() * hills->multiplier, 1.f) * hills->width, 1e-3f);
 }
 
 TEST_F(ScreamChickenTest, HeldFingerWalksAndHopsAndReleaseStops) {
@@ -347,6 +353,20 @@ TEST_F(ScreamChickenTest, VoiceNeedsTheMicrophonePermission) {
     ASSERT_TRUE(w->TapButton("TouchBtn"));
     EXPECT_TRUE(game->isstart);
     Permissions::Set(Permissions::Microphone, true);
+}
+
+// After two refusals nothing starts the capture at the start; a voice choice with the permission does.
+TEST_F(ScreamChickenTest, VoiceChoiceRestartsTheCaptureAfterRefusals) {
+    Open();
+    Prefs::SetInt("PermissionMic", 2);
+    Reload();  // the first start's capture ends with its game
+    EXPECT_FALSE(Microphone::IsRecording(""));
+    FakeMicrophone::SetLevel(kWalk);
+    ASSERT_TRUE(w->TapButton("VoiceBtn"));
+    EXPECT_EQ(Prefs::GetInt("PermissionMic", -1), 0);
+    w->Step(0.5f);
+    EXPECT_TRUE(Microphone::IsRecording(""));
+    EXPECT_TRUE(game->movement) << "the restarted capture walks";
 }
 
 TEST_F(ScreamChickenTest, LeavingTheGameEndsTheCapture) {
