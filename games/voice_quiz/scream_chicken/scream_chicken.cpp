@@ -300,7 +300,17 @@ void GeneratePlatforms::Selection() {
 }
 
 void GeneratePlatforms::Selection(int mode) {
-    if (isstart || !IsUnlocked(kUnlockPrefix, index)) return;
+    if (isstart) return;
+    if (!IsUnlocked(kUnlockPrefix, index)) {
+        // The answer to a tap on a locked chicken: its unlock badge nods.
+        if (ad) {
+            DOKill(ad->transform());
+            ad->transform()->set_localScale({1, 1, 1});
+            DOPunchScale(ad->transform(), {0.15f, 0.15f, 0}, 0.3f);
+        }
+        if (UIManager::instance) UIManager::instance->PlayWrongSound();
+        return;
+    }
     AppOpen_Code::isForPermission = false;
     AppOpen_Code::_permission = PermissionType::_mic;
     _controllerType = mode == 1 ? ControllerTYpe::BYVOICE : ControllerTYpe::BYTAP;

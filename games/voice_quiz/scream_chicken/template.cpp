@@ -393,7 +393,7 @@ GameObject* BuildScreamChicken(Transform* parent) {
                     },
                     Color::Hex(0x43A047), 64);
     game->howToPlayBox = kit::MakeText("HowToPlay", choice->transform(), Box{.pos = {0, -340}, .size = {940, 110}},
-                                       "Walk on the platforms, jump the gaps,\nreach the 🏁 flag!", 44, kInk)
+                                       "Jump the gaps and reach the 🏁 flag!", 46, kInk)
                              ->gameObject();
     auto* anim = choice->gameObject()->AddComponent<Animator>();
     anim->runtimeAnimatorController = SlideDown(choice->transform()->localPosition());
