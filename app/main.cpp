@@ -198,6 +198,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Fixed frames: the SDKs' delays count the same frames, so a run says the same on every machine.
+    if (!window || !script.empty()) sdk::UseGameClock();
+
     // Test ads and the consent form on screen, where a player (or a script's button command) can close them.
     if (window || !script.empty()) sdk::panels::InstallScreenPanels();
 
