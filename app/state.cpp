@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/sdk/analytics.h"
+#include "platform/sdk/presenter.h"
 #include "platform/store/prefs.h"
 #include "shell/levels_manager.h"
 #include "shell/state/game_manager.h"
@@ -35,6 +36,10 @@ std::string StateJson(Context& ctx, int errors) {
     else j["score"] = nullptr;
     if (scored && ui->bestscore_txt) j["best"] = std::atoi(ui->bestscore_txt->text().c_str());
     else j["best"] = nullptr;
+    // The full-screen test ad on screen, if any: "Interstitial", "Rewarded" or "AppOpen".
+    sdk::AdPresenter& ads = sdk::Presenter::Current();
+    if (ads.showing()) j["ad"] = sdk::ToString(ads.kindShowing());
+    else j["ad"] = nullptr;
     j["time"] = Time::timeAsDouble();
     j["errors"] = errors;
     j["slot"] = gm.CurrentLevelNumber;

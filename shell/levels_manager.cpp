@@ -101,7 +101,11 @@ Routine LevelsManager::LoadingSequence(bool thenPlace, bool thenReloadScene, boo
             .SetTarget(bar.get());
     }
     co_await Wait(0.75f);
-    if (AdCaller::_instance) AdCaller::_instance->ResetLoopTimer();
+    // The interstitial restarts the level countdown, so the next loads go straight through until it runs out.
+    if (AdCaller* pacing = AdCaller::_instance.get()) {
+        pacing->ShowInterstitial();
+        pacing->ResetLoopTimer();
+    }
     co_await Wait(1.25f);
     if (LoadingPanel) LoadingPanel->SetActive(false);
     if (thenPlace) LoadAfterLevel();

@@ -28,6 +28,7 @@ public:
     ScreenAdPresenter();  // on the main thread
     void Show(AdKind kind, float seconds, std::function<void(bool completed)> onClosed) override;
     bool showing() const override;
+    AdKind kindShowing() const override;
 
     // Main thread, once a frame: builds the panel of a Show that came from another thread.
     void Poll();
@@ -48,6 +49,7 @@ private:
 
     mutable std::mutex mu_;
     bool busy_ = false;              // asked for, on screen, until closed
+    AdKind kind_ = AdKind::Interstitial;  // of the ad asked for last
     std::optional<Request> pending_;  // asked for off the main thread, not built yet
     std::thread::id main_;
     engine::Ref<TestAdPanel> panel_;  // main thread only
