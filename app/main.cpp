@@ -266,10 +266,7 @@ int main(int argc, char** argv) {
         host.hold = [&](Vector2 p, float s) { input.Hold(p, s); };
         host.button = [&](const std::string& n, std::string& e) {
             Vector2 p;
-            if (!engine::kit::FindButtonCentre(n, p)) {
-                e = "no active, interactable button named " + n;
-                return false;
-            }
+            if (!engine::kit::FindButtonToTap(n, p, e)) return false;
             input.Tap(p);
             return true;
         };
