@@ -6,6 +6,7 @@
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/presenter.h"
 #include "platform/store/prefs.h"
+#include "services/consent.h"
 #include "shell/levels_manager.h"
 #include "shell/state/game_manager.h"
 #include "shell/ui_manager.h"
@@ -36,6 +37,12 @@ std::string StateJson(Context& ctx, int errors) {
     else j["score"] = nullptr;
     if (scored && ui->bestscore_txt) j["best"] = std::atoi(ui->bestscore_txt->text().c_str());
     else j["best"] = nullptr;
+    // The first-run pop-up on screen, if any.
+    if (FirstRunPanels::phoneUnsupported) j["popup"] = "unsupported";
+    else if (FirstRunPanels::BlockingPanelUp()) j["popup"] = "no_internet";
+    else if (GameObject::Find("SdkConsentForm")) j["popup"] = "consent";
+    else if (AgeCheckPanel::pending()) j["popup"] = "age";
+    else j["popup"] = nullptr;
     // The full-screen test ad on screen, if any: "Interstitial", "Rewarded" or "AppOpen".
     sdk::AdPresenter& ads = sdk::Presenter::Current();
     if (ads.showing()) j["ad"] = sdk::ToString(ads.kindShowing());
