@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/sdk/analytics.h"
+#include "platform/sdk/max.h"
+#include "platform/sdk/mobile_ads.h"
 #include "platform/sdk/presenter.h"
 #include "platform/store/prefs.h"
 #include "services/consent.h"
@@ -43,6 +45,13 @@ std::string StateJson(Context& ctx, int errors) {
     else if (GameObject::Find("SdkConsentForm")) j["popup"] = "consent";
     else if (AgeCheckPanel::pending()) j["popup"] = "age";
     else j["popup"] = nullptr;
+    // The ad views up: a bottom banner, a medium rectangle.
+    bool banner = false, mrec = false;
+    for (auto* list : {&sdk::Max::ShownViews, &sdk::MobileAds::ShownViews})
+        for (const sdk::ShownView& v : (*list)())
+            (v.format == sdk::ShownView::Format::Mrec ? mrec : banner) = true;
+    j["banner"] = banner;
+    j["mrec"] = mrec;
     // The full-screen test ad on screen, if any: "Interstitial", "Rewarded" or "AppOpen".
     sdk::AdPresenter& ads = sdk::Presenter::Current();
     if (ads.showing()) j["ad"] = sdk::ToString(ads.kindShowing());

@@ -26,6 +26,10 @@ public:
     void bannerBigBannerHide();
     void paidEvent(const sdk::AdValue& adValue, const AdmobImpressionData& data);
 
+    // The shell's switches: show on the registered instance, or hide it and clear isBigBanner.
+    static void Show();
+    static void Hide();
+
 private:
     SdkSubscriptions subs_;
 };

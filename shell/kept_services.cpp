@@ -11,6 +11,7 @@
 #include "services/analytics.h"
 #include "services/big_banner.h"
 #include "services/consent.h"
+#include "services/events_manager.h"
 #include "services/firebase_manager.h"
 #include "services/rate_us_panel.h"
 #include "services/request_ad_by_delay.h"
@@ -61,6 +62,10 @@ void BuildKeptServices() {
     internet->BuildPanel(c->transform());
     AgeCheckPanel::BuildPanel(c->transform());
 
+    EventsManager::menuShowing = [] {
+        LevelsManager* lm = LevelsManager::instance.get();
+        return lm && lm->SelectionScreen && lm->SelectionScreen->activeInHierarchy();
+    };
     RateUsPanel::isDoneForBigB = [] { return UIManager::instance && UIManager::instance->isDoneForBigB; };
     RewardedVideoAdCaller::SkipLevelFunc = [] {
         if (LevelsManager::instance) LevelsManager::instance->SkipLevelFunc();

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace sdk {
 
@@ -15,6 +16,14 @@ struct UnitSettings {
     double revenue = 0.0015;       // per impression; MAX/Metica report it as USD, AdMob as micros of currency
     std::string currency = "USD";
     std::string network = "Test Network";
+};
+
+// An ad view (bottom banner or medium rectangle) that is loaded and shown: what the screen must draw.
+struct ShownView {
+    enum class Format { Banner, Mrec } format = Format::Banner;
+    enum class Place { Top, Center, Bottom } place = Place::Bottom;
+    std::string network;  // "AppLovin MAX", "AdMob"
+    std::string unit;
 };
 
 // Settings by unit id, with a default for units nobody configured.
