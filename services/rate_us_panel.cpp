@@ -88,9 +88,14 @@ void RateUsPanel::OnStarClick(int stars) {
     Prefs::SetInt(kRateUsKey, 1);
 }
 
-// Real-time waits: the clock may stay stopped when the panel came up over another pop-up.
+namespace {
+// Game time, as the game's own waits; only when the panel came up over another pop-up that keeps the clock
+// stopped do the seconds count real time, so the panel still closes.
+WaitAwaiter PanelWait(float seconds) { return Time::timeScale() > 0 ? Wait(seconds) : WaitRealtime(seconds); }
+}  // namespace
+
 Routine RateUsPanel::OpenStoreLater() {
-    co_await WaitRealtime(delayInSeconds);
+    co_await PanelWait(delayInSeconds);
     const std::string& url = ServicesSettings::current().storePageUrl;
     if (url.empty()) {
         Debug::Log("RateUsPanel: no store page configured");
@@ -100,7 +105,7 @@ Routine RateUsPanel::OpenStoreLater() {
 }
 
 Routine RateUsPanel::ClosePanel() {
-    co_await WaitRealtime(0.2f);
+    co_await PanelWait(0.2f);
     if (rateusPanel) rateusPanel->SetActive(false);
     GameManager::Instance().isUIPanelOn = false;
     AudioListener::volume = 1;

@@ -300,6 +300,24 @@ TEST_F(RateUsTest, WaitsForAStoppedClockAndRestoresTheScaleItFound) {
     EXPECT_EQ(Prefs::GetInt("RateUs"), 1);
 }
 
+// The close after a star counts game time, as the game's own waits: on a clock the game slowed to half
+// speed the panel stays up for 0.4 s of frames.
+TEST_F(RateUsTest, TheCloseAfterAStarCountsGameTime) {
+    auto* canvas = CreateCanvas({});
+    auto* rate = MakeService<RateUsPanel>("RateUs");
+    rate->BuildPanel(canvas->transform());
+    Time::set_timeScale(0.5f);
+    rate->CheckRateusPanel();
+    world->Step(0.6f);
+    ASSERT_TRUE(rate->rateusPanel->activeSelf());
+    rate->starButtons[1]->GetComponent<Button>()->Press();
+    world->Step(0.3f);
+    EXPECT_TRUE(rate->rateusPanel->activeSelf());
+    world->Step(0.15f);
+    EXPECT_FALSE(rate->rateusPanel->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+}
+
 TEST_F(ServicesTest, NoInternetPanelAfterTwoOfflineChecks) {
     auto* canvas = CreateCanvas({});
     auto* watch = MakeService<UserInActivity>("Watch");
