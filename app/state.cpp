@@ -9,6 +9,7 @@
 #include "platform/sdk/presenter.h"
 #include "platform/store/prefs.h"
 #include "services/consent.h"
+#include "services/notice.h"
 #include "shell/levels_manager.h"
 #include "shell/state/game_manager.h"
 #include "shell/ui_manager.h"
@@ -45,6 +46,10 @@ std::string StateJson(Context& ctx, int errors) {
     else if (GameObject::Find("SdkConsentForm")) j["popup"] = "consent";
     else if (AgeCheckPanel::pending()) j["popup"] = "age";
     else j["popup"] = nullptr;
+    // The notice on screen (a request the game could not serve), if any.
+    Notice* notice = Notice::instance.get();
+    if (notice && notice->showing()) j["notice"] = notice->text();
+    else j["notice"] = nullptr;
     // The ad views up: a bottom banner, a medium rectangle.
     bool banner = false, mrec = false;
     for (auto* list : {&sdk::Max::ShownViews, &sdk::MobileAds::ShownViews})

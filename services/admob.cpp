@@ -1,5 +1,6 @@
 // AdMob: start-up and its sequential loader, banner, interstitial, rewarded, app-open and the foreground rule.
 #include "services/admob.h"
+#include "services/notice.h"
 
 #include <exception>
 
@@ -217,6 +218,7 @@ void Admob::ShowRewardAd() {
     if (AdsStopped()) return;
     Guarded("rewarded show", [&] {
         if (!rewardedAd || !rewardedAd->CanShowAd()) {
+            Notice::Show(kNoRewardedAd);
             RequesRewardAd();  // nothing shows and no reward this time
             return;
         }

@@ -9,6 +9,7 @@
 #include "platform/store/prefs.h"
 #include "services/am_analytics.h"
 #include "services/firebase_manager.h"
+#include "services/notice.h"
 #include "platform/ui/kit.h"
 #include "services/services_settings.h"
 #include "services/thread_dispatcher.h"
@@ -213,7 +214,7 @@ void AgeCheckPanel::accept() {
 void AgeCheckPanel::pp() {
     const std::string& url = ServicesSettings::current().privacyPolicyUrl;
     if (url.empty()) {
-        Debug::Log("AgeCheckPanel: no privacy-policy page configured");
+        Notice::Show(kNoPrivacyPage);
         return;
     }
     Application::OpenURL(url);

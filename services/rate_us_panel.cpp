@@ -1,5 +1,6 @@
 // Rate-us pop-up: the delayed show, the star and no-thanks answers and the closing routine.
 #include "services/rate_us_panel.h"
+#include "services/notice.h"
 
 #include "platform/audio/audio.h"
 #include "platform/store/prefs.h"
@@ -98,7 +99,7 @@ Routine RateUsPanel::OpenStoreLater() {
     co_await PanelWait(delayInSeconds);
     const std::string& url = ServicesSettings::current().storePageUrl;
     if (url.empty()) {
-        Debug::Log("RateUsPanel: no store page configured");
+        Notice::Show("Thank you! The store page is not available in this build.");
         co_return;
     }
     Application::OpenURL(url);

@@ -12,6 +12,7 @@
 #include "services/big_banner.h"
 #include "services/consent.h"
 #include "services/events_manager.h"
+#include "services/notice.h"
 #include "services/firebase_manager.h"
 #include "services/rate_us_panel.h"
 #include "services/request_ad_by_delay.h"
@@ -61,6 +62,7 @@ void BuildKeptServices() {
     rateUs->BuildPanel(c->transform());
     internet->BuildPanel(c->transform());
     AgeCheckPanel::BuildPanel(c->transform());
+    root->AddComponent<Notice>()->BuildPanel(c->transform());  // last: above the other service panels
 
     EventsManager::menuShowing = [] {
         LevelsManager* lm = LevelsManager::instance.get();
