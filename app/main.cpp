@@ -187,7 +187,10 @@ int main(int argc, char** argv) {
     Prefs::Open(dataDir);
     if (opt.seed) ctx.random().Seed(*opt.seed);
     if (opt.deviceMemory) Device::Override({.systemMemorySize = *opt.deviceMemory});
-    if (opt.offline) Device::SetOnline(false);
+    if (opt.offline) {
+        Device::SetOnline(false);
+        sdk::SetNetworkOnline(false);
+    }
     if (opt.simulateLowMemory) Device::SimulateLowMemoryAfter(5);
     // Headless runs keep the synthetic picture so they stay the same on every machine.
     const bool realCamera = opt.camera.empty() ? !opt.headless : opt.camera == "auto";

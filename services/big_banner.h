@@ -16,7 +16,7 @@ public:
     static std::shared_ptr<sdk::BannerView> bannerView;
 
     BigBanner();
-    sdk::AdPosition adsPosition = sdk::AdPosition::Center;
+    sdk::AdPosition adsPosition = sdk::AdPosition::Top;  // above the result panels' cards
     std::string test_bannerID, bannerID;
 
     void Awake() override;

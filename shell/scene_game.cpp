@@ -61,23 +61,24 @@ ParticleSystem* MakeFireworks(const std::string& name, Vector3 at, Color c) {
     return ps;
 }
 
-// One result panel: dim backdrop, a card, a heading, an emoji and the three buttons.
+// One result panel: dim backdrop, a card, a heading, an emoji and the three buttons. The card keeps the top
+// of the screen free for the medium rectangle that comes up on it.
 GameObject* MakeResultPanel(Transform* parent, const std::string& name, const std::string& heading,
                             const std::string& emoji, Ref<GameObject>* picture, bool withScore, Text** score,
                             Text** best) {
     Image* dim = kit::MakePanel(name, parent, {0, 0, 0, 0.6f});
     Transform* p = dim->transform();
-    kit::MakeCard("Card", p, At(0, 40, 900, 1200), kCard);
-    kit::MakeText("Heading", p, At(0, 520, 820, 140), heading, 96, kInk);
-    Image* pic = kit::MakeImage("Picture", p, At(0, 220, 360, 360), emoji);
+    kit::MakeCard("Card", p, At(0, -40, 900, 880), kCard);
+    kit::MakeText("Heading", p, At(0, 330, 820, 120), heading, 90, kInk);
+    Image* pic = kit::MakeImage("Picture", p, At(0, 150, 240, 240), emoji);
     pic->set_preserveAspect(true);
     pic->transform()->set_localScale({0, 0, 0});
     if (picture) *picture = pic->gameObject();
     if (withScore) {
-        kit::MakeText("ScoreLabel", p, At(-200, 0, 360, 80), "Score", 56, kInk);
-        *score = kit::MakeText("Score", p, At(-200, -90, 360, 120), "0", 100, kBlue);
-        kit::MakeText("BestLabel", p, At(200, 0, 360, 80), "Best", 56, kInk);
-        *best = kit::MakeText("Best", p, At(200, -90, 360, 120), "0", 100, kOrange);
+        kit::MakeText("ScoreLabel", p, At(-200, -10, 360, 80), "Score", 56, kInk);
+        *score = kit::MakeText("Score", p, At(-200, -90, 360, 110), "0", 96, kBlue);
+        kit::MakeText("BestLabel", p, At(200, -10, 360, 80), "Best", 56, kInk);
+        *best = kit::MakeText("Best", p, At(200, -90, 360, 110), "0", 96, kOrange);
     }
     auto next = [] {
         if (LevelsManager::instance) LevelsManager::instance->NextLevelBtnFunc();
@@ -88,9 +89,9 @@ GameObject* MakeResultPanel(Transform* parent, const std::string& name, const st
     auto home = [] {
         if (UIManager::instance) UIManager::instance->BackBtnFunc();
     };
-    kit::MakeButton("Next", p, At(0, -260, 640, 150), "Next  ▶", next, kGreen, 70);
-    kit::MakeButton("Replay", p, At(-170, -440, 300, 130), "↻ Replay", replay, kBlue, 52);
-    kit::MakeButton("Home", p, At(170, -440, 300, 130), "⌂ Home", home, kOrange, 52);
+    kit::MakeButton("Next", p, At(0, -250, 640, 150), "Next  ▶", next, kGreen, 70);
+    kit::MakeButton("Replay", p, At(-170, -410, 300, 130), "↻ Replay", replay, kBlue, 52);
+    kit::MakeButton("Home", p, At(170, -410, 300, 130), "⌂ Home", home, kOrange, 52);
     dim->gameObject()->SetActive(false);
     return dim->gameObject();
 }
@@ -240,7 +241,7 @@ void BuildGameScene() {
                                          nullptr, nullptr);
     ui->Emoji = emoji;
     for (const char* e : {"😵", "😢", "🙈", "😬", "🤯", "😭"}) ui->EmojiSprites.push_back(Sprites::Get(std::string("emoji:") + e));
-    Image* bestObj = kit::MakeImage("BestScore", ui->LevelFailPanel->transform(), At(0, 220, 500, 200), "panel", kOrange);
+    Image* bestObj = kit::MakeImage("BestScore", ui->LevelFailPanel->transform(), At(0, 150, 500, 200), "panel", kOrange);
     kit::MakeText("BestText", bestObj->transform(), At(0, 0, 480, 180), "Best 0", 80, Color::white());
     bestObj->gameObject()->SetActive(false);
     ui->BestScore = bestObj->gameObject();

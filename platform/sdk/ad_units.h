@@ -26,6 +26,11 @@ struct ShownView {
     std::string unit;
 };
 
+// The ad networks are reachable; off: every load fails with a network error, so nothing shows or pays.
+void SetNetworkOnline(bool online);
+bool NetworkOnline();
+constexpr int kNetworkErrorCode = -1009;
+
 // Settings by unit id, with a default for units nobody configured.
 class UnitTable {
 public:

@@ -42,6 +42,7 @@ void ResetAll() {
     AppMetrica::Reset();
     Adjust::Reset();
     AnalyticsLog::Clear();
+    SetNetworkOnline(true);
 }
 
 bool WaitAllIdle(double t) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/core/engine.h"
+#include "platform/sdk/ad_units.h"
 #include "platform/sdk/presenter.h"
 #include "platform/sdk/ump.h"
 
@@ -79,9 +80,26 @@ private:
     engine::Ref<ConsentPanel> panel_;  // main thread only
 };
 
+// The bottom banner and the medium rectangle that the ad stand-ins hold as shown (loaded and visible),
+// drawn in their places above the game and below a full-screen ad, as boxes labelled as test ads that take
+// the taps on them, as a real ad view would. Nothing is drawn for a view that is hidden or not loaded.
+class ScreenAdViews {
+public:
+    void Poll();  // main thread, once a frame
+    // Whether a box of that format is on screen.
+    bool drawn(ShownView::Format f) const;
+
+private:
+    void Build();
+    engine::Ref<engine::GameObject> root_, banner_, mrec_;
+    std::vector<ShownView> views_;  // kept between polls
+    int frame_ = 0;
+};
+
 struct ScreenPanels {
     std::shared_ptr<ScreenAdPresenter> ads;
     std::shared_ptr<ScreenConsentPresenter> consent;
+    std::shared_ptr<ScreenAdViews> views;
 };
 
 // Puts both panels in the SDK stand-ins' presenter slots and polls them every frame of the
