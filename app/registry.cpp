@@ -1,5 +1,6 @@
 // Calls every layer's registration, in layer order.
 #include "app/registry.h"
+#include "app/clip.h"
 
 #include <cstdlib>
 #include <set>
@@ -59,7 +60,7 @@ std::vector<std::string> ScreenNames(const engine::Registry& r) {
 
 bool StartEntry(engine::Context& ctx, const std::string& name, std::string& err) {
     if (!ctx.registry().Find("gameLevels/" + name)) {
-        err = "no template named " + name + " (see --list)";
+        err = "no template named " + Clip(name) + " (see --list)";
         return false;
     }
     PrepareEntryAsReplay(name);
