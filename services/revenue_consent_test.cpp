@@ -318,6 +318,29 @@ TEST_F(RateUsTest, TheCloseAfterAStarCountsGameTime) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
 }
 
+// Holds stack: play stays held until the last first-run panel goes, a game that sets its own clock
+// behind one is held again, and the clock and pop-up flag it wanted come back at the end.
+TEST_F(ServicesTest, PlayHoldsStackAndGiveBackWhatTheyFound) {
+    MakeService<UserInActivity>("Watch");  // its frame update keeps the holds
+    auto& gm = GameManager::Instance();
+    Time::set_timeScale(1);
+    PlayHold::Set("age", true);
+    PlayHold::Set("internet", true);
+    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_TRUE(gm.isUIPanelOn);
+    Time::set_timeScale(0.9f);  // a game starting behind the panels
+    gm.isUIPanelOn = false;     // a scene load
+    world->Step(0.05f);
+    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_TRUE(gm.isUIPanelOn);
+    PlayHold::Set("age", false);
+    EXPECT_EQ(Time::timeScale(), 0) << "the no-internet panel still holds";
+    PlayHold::Set("internet", false);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.9f);
+    EXPECT_FALSE(gm.isUIPanelOn);
+    EXPECT_FALSE(PlayHold::held());
+}
+
 TEST_F(ServicesTest, NoInternetPanelAfterTwoOfflineChecks) {
     auto* canvas = CreateCanvas({});
     auto* watch = MakeService<UserInActivity>("Watch");
