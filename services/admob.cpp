@@ -215,7 +215,10 @@ bool Admob::HasRewardedAvaiable() {
 
 void Admob::ShowRewardAd() {
     Debug::Log("Admob.ShowRewardAd");
-    if (AdsStopped()) return;
+    if (AdsStopped()) {
+        Notice::Show(kAdsOff);
+        return;
+    }
     Guarded("rewarded show", [&] {
         if (!rewardedAd || !rewardedAd->CanShowAd()) {
             Notice::Show(kNoRewardedAd);

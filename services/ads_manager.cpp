@@ -204,7 +204,8 @@ void AdsManager::ShowInterstitial() {
 void AdsManager::ShowRewardedAd() {
     Debug::Log("AdsManager.ShowRewardedAd");
     if (!isMaxInitialized) {
-        Notice::Show(kNoRewardedAd);
+        // A phone without MAX and without AdMob has no ad to offer at all.
+        Notice::Show(MaxStopped() && engine::Prefs::GetInt("AdsStop", 0) == 1 ? kAdsOff : kNoRewardedAd);
         return;
     }
     Guarded("rewarded", [&] {

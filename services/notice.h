@@ -7,6 +7,7 @@
 
 // What the player reads when a rewarded offer has no ad to show.
 inline constexpr const char* kNoRewardedAd = "No video ad is ready yet. Please try again in a moment.";
+inline constexpr const char* kAdsOff = "Video ads are off on this phone.";
 inline constexpr const char* kNoPrivacyPage = "The privacy policy is not available in this build.";
 
 class Notice : public engine::Behaviour {
