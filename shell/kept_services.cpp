@@ -24,6 +24,11 @@
 
 using namespace engine;
 
+namespace {
+// Above the SDK stand-ins' panels (the consent form, the full-screen test ad).
+constexpr int kBlockingPanelOrder = 30100;
+}  // namespace
+
 void BuildKeptServices() {
     if (AdsManager::instance) return;
     GameObject* root = GameObject::Create("Services");
@@ -60,7 +65,9 @@ void BuildKeptServices() {
         if (countRef) countRef->set_text(s);
     };
     rateUs->BuildPanel(c->transform());
-    internet->BuildPanel(c->transform());
+    // The no-internet panel comes first and alone: above the consent form and the test ads too.
+    Canvas* blocking = kit::MakeCanvas("BlockingCanvas", kBlockingPanelOrder, root->transform());
+    internet->BuildPanel(blocking->transform());
     AgeCheckPanel::BuildPanel(c->transform());
     root->AddComponent<Notice>()->BuildPanel(c->transform());  // last: above the other service panels
 
