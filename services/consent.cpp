@@ -5,7 +5,6 @@
 
 #include "platform/device/device.h"
 #include "platform/sdk/analytics.h"
-#include "shell/state/game_manager.h"
 #include "platform/store/prefs.h"
 #include "services/am_analytics.h"
 #include "services/firebase_manager.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/kit.h"
 #include "services/services_settings.h"
 #include "services/thread_dispatcher.h"
+#include "shell/state/game_manager.h"
 
 using namespace engine;
 
@@ -65,7 +65,6 @@ void PlayHold::Refresh() {
     }
     GameManager::Instance().isUIPanelOn = true;
 }
-void PlayHold::Reset() { Holds() = {}; }
 
 bool FirstRunPanels::BlockingPanelUp() {
     if (phoneUnsupported) return true;
@@ -189,7 +188,7 @@ void AgeCheckPanel::Update() {
     // A blocking panel comes alone: this one steps aside (still holding play) until it goes.
     bool show = !FirstRunPanels::BlockingPanelUp();
     if (card && card->activeSelf() != show) card->SetActive(show);
-    if (auto* dim = GetComponent<Image>(); dim && dim->enabled() != show) dim->set_enabled(show);
+    if (Image* d = dim.get(); d && d->enabled() != show) d->set_enabled(show);
 }
 
 void AgeCheckPanel::OnDestroy() {
@@ -234,6 +233,7 @@ AgeCheckPanel* AgeCheckPanel::BuildPanel(Transform* parent, std::vector<Ref<Game
     auto* panel = root->AddComponent<AgeCheckPanel>();
     panel->gb = std::move(gb);
     panel->card = card->gameObject();
+    panel->dim = root->GetComponent<Image>();
     MakeButton("Accept", card->transform(), {.pos = {0, -110}, .size = {460, 130}}, "Accept", Color::Hex(0x2e9e4f),
                [r = Ref<AgeCheckPanel>(panel)] {
                    if (r) r->accept();

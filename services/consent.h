@@ -1,4 +1,4 @@
-// Consent and the age gate: the consent platform's flow to Firebase, and the first-run age panel.
+// Consent, the age panel and the internet watch: the first-run panels, their order and the play they hold.
 #pragma once
 #include <memory>
 #include <optional>
@@ -7,6 +7,10 @@
 
 #include "platform/core/engine.h"
 #include "platform/sdk/ump.h"
+
+namespace engine {
+class Image;
+}  // namespace engine
 
 // Holds play while any first-run panel (age, consent form, no internet) is up: the game clock stands still and
 // the shell's pop-up flag is set. The clock and flag found when the first hold began come back when the last
@@ -18,7 +22,6 @@ public:
     // Once a frame: a game or a scene load that set the clock or cleared the flag behind a panel is held
     // again, and what it set comes back when the panel goes.
     static void Refresh();
-    static void Reset();  // tests
 };
 
 // The first-run panels come one at a time: a blocking panel (the unsupported phone's, no internet) first
@@ -58,6 +61,7 @@ public:
     static engine::Ref<AgeCheckPanel> instance;  // the panel waiting for its answer, if any
     std::vector<engine::Ref<engine::GameObject>> gb;  // switched on once accepted
     engine::Ref<engine::GameObject> card;             // hidden while a blocking panel is up
+    engine::Ref<engine::Image> dim;                   // its backdrop, likewise
 
     void Awake() override;
     void Update() override;
