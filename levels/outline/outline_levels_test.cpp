@@ -199,6 +199,38 @@ TEST(BoundedLevels, APieceStopsAtTheBoxEdgeAndStaysWhereDropped) {
     }
 }
 
+// A piece dropped on another makes a pile; a press on it takes the piece drawn on top. Level 37 keeps a missed
+// doll above the rest; levels 26 and PC sorting put it back to the common order, where the piece made later
+// is drawn over the other.
+TEST(BoundedLevels, APressOnAPileTakesThePieceDrawnOnTop) {
+    struct Case {
+        const char* name;
+        int dropped, onto;
+        bool droppedOnTop;
+    };
+    for (const Case& c : {Case{"Level37", 0, 1, true}, Case{"Level37", 3, 2, true}, Case{"Level37", 4, 0, true},
+                          Case{"Level26", 0, 1, false}, Case{"Level26", 4, 1, true},
+                          Case{"PcSortingGame", 0, 1, false}, Case{"PcSortingGame", 5, 4, true}}) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.dropped) + " onto " + std::to_string(c.onto));
+        OutlineRun r(c.name);
+        auto pieces = r.Pieces();
+        OutlinePiece* dropped = pieces.at((size_t)c.dropped);
+        OutlinePiece* under = pieces.at((size_t)c.onto);
+        Vector3 pile = under->transform()->position();
+        r.DragByHand(dropped, pile);
+        ASSERT_FALSE(dropped->isOverShadow);
+        r.w.Step(0.3f);
+        OutlinePiece* top = c.droppedOnTop ? dropped : under;
+        OutlinePiece* other = top == dropped ? under : dropped;
+        Vector3 otherAt = other->transform()->position();
+        Vector2 press = levels::testing::LevelWorld::Screen(under->gameObject()) + Vector2{6, 6};
+        r.w.Drag(press, press + Vector2{0, -260}, 0.35f);
+        r.w.Step(0.3f);
+        EXPECT_GT((top->transform()->position() - pile).magnitude(), 1.0f) << "the top piece stayed";
+        EXPECT_LT((other->transform()->position() - otherAt).magnitude(), 0.01f) << "the piece underneath moved";
+    }
+}
+
 TEST(StartReports, EachReportingLevelNamesItself) {
     struct Case {
         const char* name;
