@@ -230,9 +230,9 @@ void BuildGameScene() {
     Text* best = nullptr;
     ui->LevelCompletePanel = MakeResultPanel(canvas1->transform(), "LevelCompletePanel", "Well done!", "emoji:👍",
                                              &ui->HandOrThumb, false, nullptr, nullptr);
-    Ref<GameObject> scorePic;
     ui->lvlCompleteByScore = MakeResultPanel(canvas1->transform(), "lvlCompleteByScore", "Great score!", "emoji:🏆",
-                                             &scorePic, true, &score, &best);
+                                             &ui->ScoreTrophy, true, &score, &best);
+    ui->ScoreHeading = ui->lvlCompleteByScore->transform()->Find("Heading")->GetComponent<Text>();
     ui->score_txt = score;
     ui->bestscore_txt = best;
     Ref<GameObject> emoji;
