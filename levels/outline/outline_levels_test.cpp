@@ -180,6 +180,25 @@ TEST(Level10, TheBigSubLevelShufflesItsShoesOverTheSlots) {
     EXPECT_EQ(moved, 16);
 }
 
+// A shoe let go while a panel holds the level goes back to its place and can still be placed: the level stays
+// winnable once the panel closes.
+TEST(Level10, AShoeReleasedUnderAPanelGoesBackAndTheLevelCanStillBeWon) {
+    OutlineRun r("Level10", [] { Prefs::SetInt("Lvl10_Index", 0); });
+    auto pieces = r.Pieces();
+    OutlinePiece* shoe = pieces.at(0);
+    Vector3 home = shoe->transform()->position();
+    r.DragByHand(shoe, shoe->shadowObject->transform()->position(),
+                 [] { GameManager::Instance().isUIPanelOn = true; });
+    r.w.Step(0.5f);
+    GameManager::Instance().isUIPanelOn = false;
+    EXPECT_LT((shoe->transform()->position() - home).magnitude(), 0.01f);
+    EXPECT_TRUE(shoe->canDrag);
+    for (auto* p : pieces) r.Place(p);
+    EXPECT_TRUE(GameManager::Instance().IsLevelCompleted);
+    r.Settle();
+    EXPECT_EQ(r.w.panel(), "win");
+}
+
 }  // namespace
 
 namespace {
@@ -247,6 +266,17 @@ TEST(StartReports, EachReportingLevelNamesItself) {
         EXPECT_EQ(EventsManager::gameName, c.game) << c.name;
         EXPECT_EQ(EventsManager::gameType, c.type) << c.name;
         EXPECT_EQ(EventsManager::gameCategory, c.category) << c.name;
+    }
+}
+
+// The shuffle never starts with the dolls already in order (seeds 2 and 357 drew that order first).
+TEST(Level37, TheRowNeverStartsSolved) {
+    for (uint64_t seed : {2, 357}) {
+        OutlineRun r("Level37", {}, seed);
+        auto* l = static_cast<levels::Level37*>(r.level);
+        std::string order;
+        for (size_t i = 0; i < l->objs.size(); ++i) order += l->objs[i]->name();
+        EXPECT_NE(order, "Piece1Piece2Piece3Piece4Piece5") << seed;
     }
 }
 
