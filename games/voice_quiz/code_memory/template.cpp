@@ -104,9 +104,9 @@ GameObject* BuildLocker(Transform* parent) {
     kit::MakeText("Title", ct, Box{.pos = {0, -230}, .size = {980, 120}, .anchor = Anchor::Top()}, "Crack the locker!", 84,
                   Color::white());
 
-    // The card rises from behind the locker; it ends at local y 140 in its holder.
+    // The card rises above the locker, clear of the padlock; it ends at local y 140 in its holder.
     RectTransform* holder = kit::MakeRect("CardHolder", ct, Box{.pos = {0, 300}, .size = {0, 0}});
-    Image* card = kit::MakeCard("NumberCard", holder, Box{.pos = {0, -220}, .size = {600, 230}}, Color::Hex(0xFFF8E1));
+    Image* card = kit::MakeCard("NumberCard", holder, Box{.pos = {0, 60}, .size = {600, 230}}, Color::Hex(0xFFF8E1));
     card->set_raycastTarget(false);
     auto* spinner = card->gameObject()->AddComponent<PauseNumberCount>();
     Text* digits[3];
@@ -117,7 +117,7 @@ GameObject* BuildLocker(Transform* parent) {
     spinner->numbtxt2 = digits[1];
     spinner->numbtxt3 = digits[2];
 
-    Image* lockPic = kit::MakeImage("LockerImg", ct, Box{.pos = {0, 70}, .size = {420, 420}});
+    Image* lockPic = kit::MakeImage("LockerImg", ct, Box{.pos = {0, 40}, .size = {380, 380}});
     lockPic->set_sprite(BigEmoji("🔒", 420));
     lockPic->set_raycastTarget(false);
     locker->lockerImg = lockPic;
