@@ -238,11 +238,16 @@ GameObject* BuildPasswordGuess(Transform* parent) {
     RectTransform* hand = kit::MakeRect("Hand", ct, Box{.pos = {0, -1250}, .size = {920, 540}});
     Image* sheet = kit::MakeCard("Sheet", hand, Box{.size = {920, 540}}, Color::Hex(0x4527A0));
     sheet->set_raycastTarget(false);
-    kit::MakeText("Hidden", sheet->transform(), Box{.pos = {0, -40}, .size = {880, 200}}, "? ? ? ?", 140, Color::white());
-    Image* palm = kit::MakeImage("Palm", hand, Box{.pos = {170, 60}, .size = {460, 460}});
+    // One mark a digit, left of the hand, which stays inside the sheet at no more than twice its picture's size.
+    std::string marks;
+    for (int i = 0; i < kPasswordLength; ++i) marks += i ? " ?" : "?";
+    kit::MakeText("Hidden", sheet->transform(), Box{.pos = {-120, 0}, .size = {600, 200}}, marks, 130,
+                                 Color::white());
+    const Box handBox{.pos = {300, 20}, .size = {260, 260}};
+    Image* palm = kit::MakeImage("Palm", hand, handBox);
     palm->set_sprite(Sprites::Get("emoji:✋"));
     palm->set_raycastTarget(false);
-    Image* thumb = kit::MakeImage("Thumb", hand, Box{.pos = {170, 60}, .size = {460, 460}});
+    Image* thumb = kit::MakeImage("Thumb", hand, handBox);
     thumb->set_sprite(Sprites::Get("emoji:👍"));
     thumb->set_raycastTarget(false);
     thumb->gameObject()->SetActive(false);
@@ -252,9 +257,12 @@ GameObject* BuildPasswordGuess(Transform* parent) {
     hand->gameObject()->AddComponent<AnimationEvent>()->passwordGuessController = pg;
     game->hand_anim = anim;
 
+    // The message on its own banner across the covered password, clear of the title.
     Image* alert = kit::MakePanel("Alert", ct, Color::Hex(0xD50000).WithAlpha(0.45f), false);
-    kit::MakeText("AlertText", alert->transform(), Box{.pos = {0, 520}, .size = {940, 160}}, "Wrong password!", 104,
-                  Color::white());
+    Image* banner = kit::MakeCard("AlertBanner", alert->transform(), Box{.pos = {0, 345}, .size = {960, 200}},
+                                  Color::Hex(0xC62828));
+    banner->set_raycastTarget(false);
+    kit::MakeText("AlertText", banner->transform(), Box{.size = {920, 180}}, "Wrong password!", 80, Color::white());
     alert->gameObject()->SetActive(false);
     game->alert = alert->gameObject();
 
