@@ -155,7 +155,7 @@ TEST_F(LockerTest, OpenedLockerPictureAdvancesWithEachWinAndWraps) {
         Type(CardText());
         EXPECT_EQ(Prefs::GetInt("lockerGameIndex", -1), c.next) << c.stored;
         EXPECT_EQ(locker->lockerImg->sprite(), locker->unlockImg[c.next]) << c.stored;
-        EXPECT_EQ(locker->lockerImg->rectTransform()->sizeDelta().x, 420.f) << "shown at native size";
+        EXPECT_EQ(locker->lockerImg->rectTransform()->sizeDelta().x, 270.f) << "shown at native size";
     }
 }
 

@@ -117,11 +117,12 @@ GameObject* BuildLocker(Transform* parent) {
     spinner->numbtxt2 = digits[1];
     spinner->numbtxt3 = digits[2];
 
-    Image* lockPic = kit::MakeImage("LockerImg", ct, Box{.pos = {0, 40}, .size = {380, 380}});
-    lockPic->set_sprite(BigEmoji("🔒", 420));
+    // Emoji bitmaps are 136 px: the lock and its prizes stay within twice that.
+    Image* lockPic = kit::MakeImage("LockerImg", ct, Box{.pos = {0, 40}, .size = {270, 270}});
+    lockPic->set_sprite(BigEmoji("🔒", 270));
     lockPic->set_raycastTarget(false);
     locker->lockerImg = lockPic;
-    for (const char* e : {"🔓", "💰", "💎", "🎁", "👑"}) locker->unlockImg.push_back(BigEmoji(e, 420));
+    for (const char* e : {"🔓", "💰", "💎", "🎁", "👑"}) locker->unlockImg.push_back(BigEmoji(e, 270));
 
     // A hint that hides itself when the digits stop (its animation calls DeActiveItSelf).
     Text* hint = kit::MakeText("Hint", ct, Box{.pos = {0, 630}, .size = {900, 90}}, "Watch the digits...", 58,
