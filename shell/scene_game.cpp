@@ -80,7 +80,8 @@ GameObject* MakeResultPanel(Transform* parent, const std::string& name, const st
     Transform* p = dim->transform();
     kit::MakeCard("Card", p, At(0, 40, 900, 1200), kCard);
     kit::MakeText("Heading", p, At(0, 520, 820, 140), heading, 96, kInk);
-    Image* pic = kit::MakeImage("Picture", p, At(0, 220, 360, 360), emoji);
+    // Scaled in to 0.9: 270 points, within twice the emoji bitmap.
+    Image* pic = kit::MakeImage("Picture", p, At(0, 220, 300, 300), emoji);
     pic->set_preserveAspect(true);
     pic->transform()->set_localScale({0, 0, 0});
     if (picture) *picture = pic->gameObject();
