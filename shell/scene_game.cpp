@@ -42,22 +42,33 @@ AudioSource* MakeSource(GameObject* host, const std::string& clip, bool loop = f
     return s;
 }
 
+// A burst of sparks: each flies out at its own speed, shrinks, fades and falls, from white-hot to the colour.
 ParticleSystem* MakeFireworks(const std::string& name, Vector3 at, Color c) {
     GameObject* go = GameObject::Create(name);
     go->transform()->set_position(at);
     auto* ps = go->AddComponent<ParticleSystem>();
     ps->main.duration = 1.2f;
     ps->main.loop = false;
-    ps->main.startLifetime = 1.1f;
-    ps->main.startSpeed = 6;
-    ps->main.startSize = 0.35f;
-    ps->main.startColor = c;
-    ps->main.gravityModifier = 0.6f;
+    ps->main.startLifetime = MinMax(0.8f, 1.5f);
+    ps->main.startSpeed = MinMax(1.5f, 7.5f);
+    ps->main.startSize = MinMax(0.22f, 0.45f);
+    ps->main.startRotation = MinMax(0, 90);
+    ps->main.startColor = MinMaxColor(c, Color::Lerp(c, Color::white(), 0.6f));
+    ps->main.gravityModifier = 0.35f;
     ps->main.playOnAwake = false;
     ps->emission.rateOverTime = 0;
-    ps->emission.SetBursts({ParticleBurst{0, 60}});
+    ps->emission.SetBursts({ParticleBurst{0, 70}, ParticleBurst{0.12f, 30}});
     ps->shape.shapeType = ParticleSystemShapeType::Sphere;
-    ps->shape.radius = 0.2f;
+    ps->shape.radius = 0.1f;
+    ps->sizeOverLifetime.enabled = true;
+    ps->sizeOverLifetime.start = 1;
+    ps->sizeOverLifetime.end = 0.15f;
+    ps->colorOverLifetime.enabled = true;
+    ps->colorOverLifetime.color.SetKeys({{Color::white(), 0}, {Color::white(), 1}}, {{1, 0}, {1, 0.6f}, {0, 1}});
+    ps->rotationOverLifetime.enabled = true;
+    ps->rotationOverLifetime.degreesPerSecond = 240;
+    ps->sprite = Sprites::Make({.name = "spark", .shape = SpriteShape::Star, .size = {0.4f, 0.4f}, .sides = 4,
+                                .innerRadius = 0.32f});
     return ps;
 }
 
@@ -70,6 +81,7 @@ GameObject* MakeResultPanel(Transform* parent, const std::string& name, const st
     Transform* p = dim->transform();
     kit::MakeCard("Card", p, At(0, -40, 900, 880), kCard);
     kit::MakeText("Heading", p, At(0, 330, 820, 120), heading, 90, kInk);
+    // Scaled in to 0.9: within twice the emoji bitmap.
     Image* pic = kit::MakeImage("Picture", p, At(0, 150, 240, 240), emoji);
     pic->set_preserveAspect(true);
     pic->transform()->set_localScale({0, 0, 0});
@@ -231,9 +243,9 @@ void BuildGameScene() {
     Text* best = nullptr;
     ui->LevelCompletePanel = MakeResultPanel(canvas1->transform(), "LevelCompletePanel", "Well done!", "emoji:👍",
                                              &ui->HandOrThumb, false, nullptr, nullptr);
-    Ref<GameObject> scorePic;
     ui->lvlCompleteByScore = MakeResultPanel(canvas1->transform(), "lvlCompleteByScore", "Great score!", "emoji:🏆",
-                                             &scorePic, true, &score, &best);
+                                             &ui->ScoreTrophy, true, &score, &best);
+    ui->ScoreHeading = ui->lvlCompleteByScore->transform()->Find("Heading")->GetComponent<Text>();
     ui->score_txt = score;
     ui->bestscore_txt = best;
     Ref<GameObject> emoji;

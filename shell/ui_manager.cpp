@@ -127,12 +127,15 @@ Routine UIManager::WinRoutine(bool byScore, int score, int best) {
     if (byScore) {
         if (score_txt) score_txt->set_text(std::to_string(score));
         if (bestscore_txt) bestscore_txt->set_text(std::to_string(best));
+        // A round that scored nothing is not praised.
+        if (ScoreHeading) ScoreHeading->set_text(score > 0 ? "Great score!" : "Nice try!");
         Show(lvlCompleteByScore, true);
+        ScaleIn(ScoreTrophy, 0.9f);
     } else {
         Show(LevelCompletePanel, true);
+        ScaleIn(HandOrThumb, 0.9f);
     }
     ResultPanelUp();
-    ScaleIn(HandOrThumb, 0.9f);
     co_await Wait(0.2f);
     if (Fx_Heart) Fx_Heart->Play();
 }
