@@ -12,6 +12,7 @@
 #include "games/action/basketball/register.h"
 #include "games/action/crow_water/register.h"
 #include "games/action/fruit_cut/register.h"
+#include "games/action/hammer_nail/register.h"
 #include "games/action/laser_phone/register.h"
 #include "games/action/orbit_circle/register.h"
 #include "games/action/spring_ball/register.h"
@@ -40,6 +41,7 @@ void RegisterAll(engine::Registry& r) {
     teeth::register_templates(r);
     veg_chop::register_templates(r);
     orbit_circle::register_templates(r);
+    hammer_nail::register_templates(r);
     voice_runner::register_templates(r);
     math_quiz::register_templates(r);
     code_memory::register_templates(r);
