@@ -13,6 +13,7 @@
 #include "games/puzzle/pair_path/register.h"
 #include "games/voice_quiz/code_memory/register.h"
 #include "games/voice_quiz/math_quiz/register.h"
+#include "games/voice_quiz/meme_quiz/register.h"
 #include "games/voice_quiz/voice_runner/register.h"
 #include "levels/register.h"
 
@@ -26,6 +27,7 @@ void RegisterAll(engine::Registry& r) {
     voice_runner::register_templates(r);
     math_quiz::register_templates(r);
     code_memory::register_templates(r);
+    meme_quiz::register_templates(r);
 }
 
 std::vector<std::string> ListedNames(const engine::Registry& r) {

@@ -34,6 +34,9 @@ const Row kRows[] = {
     {"MathQuiz", "🧮", "Maths Quiz"},
     {"Locker", "🔐", "Locker Code"},
     {"PasswordGuess", "🔑", "Password"},
+    {"BrainRotMemeGameController", "🤪", "Meme Test", true, false},
+    {"BrainRotWhoIsRealGameController", "🕵️", "Who Is Real?"},
+    {"BrainRotQuizGameController", "🌑", "Whose Shadow?"},
 };
 }  // namespace
 

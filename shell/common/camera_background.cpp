@@ -224,3 +224,27 @@ void CameraAccess::OnDestroy() {
     picture_.reset();
     camAvaliabe = false;
 }
+
+// ---- builders ----
+GameObject* MakeLiveCameraPicture(Transform* parent, GameObject* backdrop) {
+    GameObject* face = CreateWidget("CameraFace", parent);
+    static_cast<RectTransform*>(face->transform())->Stretch();
+    face->SetActive(false);
+    auto* picture = face->AddComponent<RawImage>();
+    picture->set_raycastTarget(false);
+    auto* live = face->AddComponent<CameraSetting>();
+    live->m_RawImage = picture;
+    live->imageFitter = face->AddComponent<AspectRatioFitter>();
+    live->_env = {backdrop};
+    return face;
+}
+
+GameObject* MakeCameraButton(Transform* parent, const kit::Box& box, std::function<void()> onClick) {
+    Image* back = kit::MakeImage("CameraBtn", parent, box, "circle", Color::white().WithAlpha(0.9f));
+    auto* b = back->gameObject()->AddComponent<Button>();
+    b->set_targetGraphic(back);
+    b->onClick.AddListener(std::move(onClick));
+    float icon = std::min(box.size.x, box.size.y) * 0.68f;
+    kit::MakeImage("Icon", back->transform(), kit::Box{.size = {icon, icon}}, "emoji:📷")->set_raycastTarget(false);
+    return back->gameObject();
+}
