@@ -37,6 +37,7 @@ const Row kRows[] = {
     {"BrainRotMemeGameController", "🤪", "Meme Test", true, false},
     {"BrainRotWhoIsRealGameController", "🕵️", "Who Is Real?"},
     {"BrainRotQuizGameController", "🌑", "Whose Shadow?"},
+    {"FoodRankingController", "🍔", "Food Ranking", false, true},
 };
 }  // namespace
 
