@@ -220,7 +220,7 @@ GameObject* BuildMemeTest(Transform* parent) {
     kit::MakeImage("Trophy", end->transform(), Box{.pos = {0, 25}, .size = {110, 110}}, Sprites::Make(trophy),
                    Color::white())
         ->set_raycastTarget(false);
-    kit::MakeText("Label", end->transform(), Box{.pos = {0, -70}, .size = {300, 60}}, "Meme master!", 38, kInk);
+    kit::MakeText("Label", end->transform(), Box{.pos = {0, -70}, .size = {310, 60}}, "Meme master!", 34, kInk);
     end->gameObject()->SetActive(false);
     quiz->endPanel = end->gameObject();
 
