@@ -1,5 +1,6 @@
 // Calls every layer's registration, in layer order.
 #include "app/registry.h"
+#include "app/clip.h"
 
 #include <cstdlib>
 #include <set>
@@ -9,6 +10,7 @@
 #include "shell/register.h"
 #include "shell/state/game_manager.h"
 #include "games/action/basketball/register.h"
+#include "games/puzzle/bomb_chips/register.h"
 #include "games/puzzle/match_bottles/register.h"
 #include "games/puzzle/pair_path/register.h"
 #include "games/voice_quiz/code_memory/register.h"
@@ -24,6 +26,7 @@ void RegisterAll(engine::Registry& r) {
     levels::register_templates(r);
     pair_path::register_templates(r);
     match_bottles::register_templates(r);
+    bomb_chips::register_templates(r);
     basketball::register_templates(r);
     voice_runner::register_templates(r);
     math_quiz::register_templates(r);
@@ -61,7 +64,7 @@ std::vector<std::string> ScreenNames(const engine::Registry& r) {
 
 bool StartEntry(engine::Context& ctx, const std::string& name, std::string& err) {
     if (!ctx.registry().Find("gameLevels/" + name)) {
-        err = "no template named " + name + " (see --list)";
+        err = "no template named " + Clip(name) + " (see --list)";
         return false;
     }
     PrepareEntryAsReplay(name);
