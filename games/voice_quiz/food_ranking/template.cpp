@@ -143,9 +143,10 @@ GameObject* BuildBoard(Transform* parent, const Board& b, int index, FoodRanking
     for (const Food& f : b.foods) {
         board->food_sp.push_back(FoodPicture(f.sprite, 400));
         board->_name.push_back(NamePicture(f.name));
-        static const char* vowels[] = {"a", "o", "u", "e", "i"};
-        board->foodSelection_clip.push_back(
-            AudioClips::Get(std::string("voice_") + vowels[i % 5] + (i < 5 ? "_high" : "_mid")));
+        // Each food rings its own note of a scale.
+        static const char* notes[] = {"note_C5", "note_D5", "note_E5", "note_F5", "note_G5",
+                                      "note_A5", "note_B5", "note_C6", "note_G4", "note_A4"};
+        board->foodSelection_clip.push_back(AudioClips::Get(notes[i % 10]));
         ++i;
     }
 

@@ -55,11 +55,10 @@ SpritePtr Shadow(const SpritePtr& colour) {
     });
 }
 
-// One voice per record, so every character sounds a little different.
+// A voice per record from five vowels: each is synthesised once, and more of them would slow the start.
 ClipPtr VoiceFor(int i) {
-    static const char* vowels[] = {"a", "o", "e", "u", "i"};
-    static const char* pitches[] = {"mid", "high", "low"};
-    return AudioClips::Get(std::string("voice_") + vowels[i % 5] + "_" + pitches[(i / 5) % 3]);
+    static const char* voices[] = {"voice_a_mid", "voice_o_high", "voice_e_low", "voice_u_mid", "voice_i_high"};
+    return AudioClips::Get(voices[i % 5]);
 }
 
 Canvas* QuizCanvas(const std::string& name, int order, Transform* parent) {
