@@ -17,6 +17,7 @@
 #include "games/voice_quiz/food_ranking/register.h"
 #include "games/voice_quiz/math_quiz/register.h"
 #include "games/voice_quiz/meme_quiz/register.h"
+#include "games/voice_quiz/meme_shooting/register.h"
 #include "games/voice_quiz/voice_runner/register.h"
 #include "levels/register.h"
 
@@ -33,6 +34,7 @@ void RegisterAll(engine::Registry& r) {
     code_memory::register_templates(r);
     meme_quiz::register_templates(r);
     food_ranking::register_templates(r);
+    meme_shooting::register_templates(r);
 }
 
 std::vector<std::string> ListedNames(const engine::Registry& r) {

@@ -40,6 +40,7 @@ const Row kRows[] = {
     {"BrainRotWhoIsRealGameController", "🕵️", "Who Is Real?"},
     {"BrainRotQuizGameController", "🌑", "Whose Shadow?"},
     {"FoodRankingController", "🍔", "Food Ranking", false, true},
+    {"BrainRotShootingController", "🎯", "Meme Shooting"},
 };
 }  // namespace
 

@@ -1,0 +1,134 @@
+// The shooting gallery through its template and real taps: the first tap, hits and misses, the cool-down, the win
+// 0.75 s after the last hit, the countdown's loss, and the next character hit only where it walks.
+#include <gtest/gtest.h>
+
+#include "games/voice_quiz/meme_shooting/meme_shooting.h"
+#include "games/voice_quiz/meme_shooting/register.h"
+#include "platform/render/animator.h"
+#include "services/events_manager.h"
+#include "shell/shell_testing.h"
+#include "shell/ui_manager.h"
+#include "platform/ui/ui.h"
+
+using namespace engine;
+using engine::testing::ShellWorld;
+using namespace meme_shooting;
+
+namespace {
+
+// An empty spot of the range, away from every widget.
+constexpr Vector2 kTapSpot{300, 700};
+
+struct MemeShootingTest : ::testing::Test {
+    std::unique_ptr<ShellWorld> w;
+    BrainRotShootingController* game = nullptr;
+
+    void SetUp() override {
+        w = std::make_unique<ShellWorld>(std::vector<void (*)(Registry&)>{meme_shooting::register_templates});
+        w->Start("BrainRotShootingController");
+        game = FindObjectOfType<BrainRotShootingController>();
+        ASSERT_NE(game, nullptr);
+    }
+    void TearDown() override { w.reset(); }
+    GameManager& gm() { return GameManager::Instance(); }
+    double now() const { return Time::timeAsDouble(); }
+    // One touch down for a frame: the shot is read on the frame the touch begins.
+    void Tap() { w->Tap(kTapSpot); }
+    bool InSight(float timeout = 6) { return w->RunUntil([&] { return game->_p->isInRange && !game->isfire; }, timeout); }
+    bool OutOfSight(float timeout = 6) { return w->RunUntil([&] { return !game->_p->isInRange && !game->isfire; }, timeout); }
+    int Marks() const {
+        int n = 0;
+        for (auto& m : game->tick) n += m->activeSelf();
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(MemeShootingTest, TheFirstTapStartsWithoutAShotAndTheCountdownWaitsForIt) {
+    EXPECT_EQ(EventsManager::gameName, GameName::Brainrot_Shooting);
+    EXPECT_GE(game->ch.size(), game->tick.size());
+    w->Step(1);
+    EXPECT_EQ(w->timerText(), "00:30") << "the full time before the first tap";
+    EXPECT_TRUE(game->tapToPlay->activeSelf());
+    Tap();
+    EXPECT_TRUE(game->iStarted);
+    EXPECT_FALSE(game->tapToPlay->activeSelf());
+    EXPECT_EQ(game->count, 1);
+    EXPECT_TRUE(game->ch[0]->activeSelf());
+    EXPECT_EQ(Marks(), 0);
+    EXPECT_FALSE(game->isfire) << "no shot";
+    w->Step(1.1f);
+    EXPECT_EQ(w->timerText(), "00:28");
+}
+
+TEST_F(MemeShootingTest, AMissCostsNothingAndATapInTheCoolDownDoesNothing) {
+    Tap();
+    ASSERT_TRUE(OutOfSight());
+    Tap();
+    EXPECT_TRUE(game->isfire) << "a miss still fires";
+    EXPECT_EQ(Marks(), 0);
+    EXPECT_EQ(game->count, 1);
+    EXPECT_TRUE(game->ch[0]->GetComponent<Animator>()->enabled()) << "the character walks on";
+    w->Step(0.3f);
+    EXPECT_FALSE(game->isfire) << "ready again 0.15 s later";
+}
+
+TEST_F(MemeShootingTest, HittingEveryCharacterWinsThreeQuartersOfASecondLater) {
+    Tap();
+    const int n = (int)game->tick.size();
+    double lastHit = 0;
+    for (int k = 1; k <= n; ++k) {
+        ASSERT_TRUE(InSight()) << k;
+        Ch_BrainRot* c = game->current_Ch.get();
+        lastHit = now();
+        Tap();
+        EXPECT_EQ(Marks(), k);
+        EXPECT_FALSE(c->anim->enabled()) << "frozen where it stands";
+        EXPECT_TRUE(c->gameObject()->activeSelf()) << "still seen for 0.15 s";
+        // A second tap in the cool-down changes nothing.
+        Tap();
+        EXPECT_EQ(Marks(), k);
+        ASSERT_TRUE(w->RunUntil([&] { return !c->gameObject()->activeSelf(); }, 1));
+        if (k < n) {
+            EXPECT_EQ(game->count, k + 1);
+            EXPECT_TRUE(game->ch[k]->activeSelf());
+        }
+    }
+    EXPECT_TRUE(game->isReset);
+    EXPECT_TRUE(gm().IsLevelCompleted);
+    EXPECT_FALSE(game->cameraBtn->activeInHierarchy());
+    ASSERT_TRUE(w->RunUntil([&] { return !game->gameplay->activeSelf(); }, 2));
+    EXPECT_NEAR(now() - lastHit, 0.15 + 0.75, 0.05) << "the last one frozen for 0.15 s, then 0.75 s to the panel";
+    ASSERT_TRUE(w->RunUntil([&] { return w->panel() == "win"; }, 5));
+    EXPECT_FALSE(gm().IsLevelFailed);
+}
+
+TEST_F(MemeShootingTest, TheNextCharacterIsHitOnlyWhereItWalks) {
+    Tap();
+    ASSERT_TRUE(InSight());
+    Tap();
+    // The next one comes on at the edge of the range, away from the sight.
+    ASSERT_TRUE(w->RunUntil([&] { return game->count == 2; }, 1));
+    w->Frames(2);
+    EXPECT_FALSE(game->_p->isInRange) << "the hidden character left the sight";
+    Tap();
+    EXPECT_EQ(Marks(), 1) << "a miss";
+}
+
+TEST_F(MemeShootingTest, TheCountdownRunningOutLosesAndStopsTheShots) {
+    Tap();
+    game->TimeLeft = 1.0f;
+    ASSERT_TRUE(w->RunUntil([&] { return gm().IsLevelFailed; }, 3));
+    EXPECT_TRUE(game->isFailed);
+    EXPECT_FALSE(game->gameplay->activeSelf());
+    double t0 = now();
+    ASSERT_TRUE(w->RunUntil([&] { return !game->_canvas.back()->gameObject()->activeSelf(); }, 2));
+    EXPECT_NEAR(now() - t0, 0.2, 0.05);
+    bool fired = false;
+    Tap();
+    fired = game->isfire;
+    EXPECT_FALSE(fired) << "no shot after the loss";
+    ASSERT_TRUE(w->RunUntil([&] { return w->panel() == "fail"; }, 3));
+    EXPECT_FALSE(gm().IsLevelCompleted);
+}
