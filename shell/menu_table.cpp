@@ -41,6 +41,7 @@ const Row kRows[] = {
     {"BrainRotQuizGameController", "🌑", "Whose Shadow?"},
     {"FoodRankingController", "🍔", "Food Ranking", false, true},
     {"BrainRotShootingController", "🎯", "Meme Shooting"},
+    {"BrainRotShootingChallengeGameController", "🔫", "Ten Shot Challenge"},
 };
 }  // namespace
 

@@ -1,10 +1,13 @@
 // The shooting gallery's characters, crosshair, countdown, shots and end.
 #include "games/voice_quiz/meme_shooting/meme_shooting.h"
 
+#include <functional>
+
 #include "platform/audio/audio.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderers.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/ui/ui.h"
 #include "shell/common/shakes.h"
@@ -26,7 +29,50 @@ bool Held() {
 void Show(const Ref<GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }
+void HideLast(const std::vector<Ref<Canvas>>& canvases) {
+    if (!canvases.empty() && canvases.back()) canvases.back()->gameObject()->SetActive(false);
+}
+void SetCameras(const std::vector<Ref<Canvas>>& canvases, Camera* main) {
+    for (auto& c : canvases)
+        if (c) c->set_worldCamera(main);
+}
+// The shell's lose feedback with the galleries' 0.2 s delay.
+void LoseSoon(Behaviour* owner, std::function<void()> stop, std::function<void()> fail) {
+    LoseFeedback f;
+    f.owner = owner;
+    f.method = "ShowLevelFail";
+    f.delay = 0.2f;
+    f.stop = std::move(stop);
+    f.fail = std::move(fail);
+    ShowLoseFeedback(f);
+}
+void ResultPanel(bool failed) {
+    if (!UIManager::instance) {
+        Debug::LogError("MemeShooting: no UIManager in the scene for the result panel");
+        return;
+    }
+    if (failed) UIManager::instance->ShowLevelFailPanel();
+    else UIManager::instance->ShowLevelCompletePanel();
+}
+// A tap: one touch, just begun, not on a widget.
+bool ReadTap(Touch& t) {
+    if (Input::touchCount() != 1) return false;
+    t = Input::GetTouch(0);
+    return !IsPointerOverUIObject(t, true) && t.phase == TouchPhase::Began;
+}
 }  // namespace
+
+void BackdropCameraHold::Take(Camera* main) {
+    if (!main) return;
+    camera = main;
+    saved = main->clearFlags;
+    main->clearFlags = CameraClearFlags::Depth;
+}
+
+void BackdropCameraHold::Give() {
+    if (camera) camera->clearFlags = saved;
+    camera = nullptr;
+}
 
 // ---- character ----
 
@@ -91,22 +137,14 @@ void Pointer::OnTriggerExit2D(Collider2D* other) {
 
 void BrainRotShootingController::Start() {
     Camera* main = Camera::main();
-    for (auto& c : _canvas)
-        if (c) c->set_worldCamera(main);
-    // The range (or the live picture) is drawn by the template's camera behind this one.
-    if (main) {
-        shellCamera = main;
-        shellClear = main->clearFlags;
-        main->clearFlags = CameraClearFlags::Depth;
-    }
+    SetCameras(_canvas, main);
+    backdropCamera.Take(main);
     if (ch.size() < tick.size())
         Debug::LogError(Str("BrainRotShootingController: ", ch.size(), " characters for ", tick.size(), " marks"));
     ReportGameStart(GameCategory::Default, GameName::Brainrot_Shooting, GameType::Casual);
 }
 
-void BrainRotShootingController::OnDestroy() {
-    if (shellCamera) shellCamera->clearFlags = shellClear;
-}
+void BrainRotShootingController::OnDestroy() { backdropCamera.Give(); }
 
 void BrainRotShootingController::Update() {
     Timer();
@@ -126,9 +164,7 @@ void BrainRotShootingController::Timer() {
 }
 
 void BrainRotShootingController::Shoot() {
-    if (Input::touchCount() != 1) return;
-    t = Input::GetTouch(0);
-    if (IsPointerOverUIObject(t, true) || isReset || Held() || t.phase != TouchPhase::Began) return;
+    if (!ReadTap(t) || isReset || Held()) return;
     if (!iStarted) {
         Show(tapToPlay, false);
         iStarted = true;
@@ -191,37 +227,152 @@ void BrainRotShootingController::StartNewCh_Move() {
 void BrainRotShootingController::ShowLvlComplete() {
     Show(cameraBtn, false);
     GameManager::Instance().IsLevelCompleted = true;
-    if (!_canvas.empty() && _canvas.back()) _canvas.back()->gameObject()->SetActive(false);
+    HideLast(_canvas);
     StartCoroutine(_lvlComplete(false));
 }
 
 void BrainRotShootingController::LevelFail() {
-    LoseFeedback f;
-    f.owner = this;
-    f.method = "ShowLevelFail";
-    f.delay = 0.2f;
-    f.stop = [this] { Show(gameplay, false); };
-    f.fail = [this] {
-        if (!_canvas.empty() && _canvas.back()) _canvas.back()->gameObject()->SetActive(false);
+    LoseSoon(this, [this] { Show(gameplay, false); }, [this] {
+        HideLast(_canvas);
         StartCoroutine(_lvlComplete(true));
-    };
-    ShowLoseFeedback(f);
+    });
 }
 
 Routine BrainRotShootingController::_lvlComplete(bool failed) {
     co_await Wait(0.75f);
     Show(gameplay, false);
-    if (!_canvas.empty() && _canvas.back()) _canvas.back()->gameObject()->SetActive(false);
-    if (!UIManager::instance) {
-        Debug::LogError("BrainRotShootingController: no UIManager in the scene for the result panel");
-        co_return;
-    }
-    if (failed) UIManager::instance->ShowLevelFailPanel();
-    else UIManager::instance->ShowLevelCompletePanel();
+    HideLast(_canvas);
+    ResultPanel(failed);
 }
 
 void BrainRotShootingController::ChangeTheCam() {
     cameraToggle.picture = _webcam;
+    cameraToggle.backdrops = {bg};
+    cameraToggle.Toggle(this);
+}
+
+// ---- the shooting challenge ----
+
+Ref<BrainRotShootingChallengeGameController> BrainRotShootingChallengeGameController::instance;
+
+GunTarget::GunTarget() { OnMessage("InActive", [this] { InActive(); }); }
+
+void GunTarget::HitTheTarget() {
+    if (col) col->set_enabled(false);
+    if (spriteRenderer) spriteRenderer->set_enabled(false);
+    Show(blast, true);
+}
+
+void GunTarget::InActive() {
+    if (auto& c = BrainRotShootingChallengeGameController::instance) c->CheckLvlComplete();
+    if (anim) anim->set_enabled(false);
+}
+
+Gun::Gun() { OnMessage("DisableAnimator", [this] { DisableAnimator(); }); }
+void Gun::DisableAnimator() {
+    if (animator) animator->set_enabled(false);
+}
+
+void GunPointer::OnTriggerEnter2D(Collider2D* other) {
+    if (other && other->gameObject()->CompareTag("P_1")) target = other->gameObject()->GetComponent<GunTarget>();
+}
+void GunPointer::OnTriggerStay2D(Collider2D* other) { OnTriggerEnter2D(other); }
+void GunPointer::OnTriggerExit2D(Collider2D* other) {
+    if (other && other->gameObject()->CompareTag("P_1")) target = nullptr;
+}
+
+void BrainRotShootingChallengeGameController::Start() {
+    HideTimerText();
+    Camera* main = Camera::main();
+    SetCameras(_canvas, main);
+    if (main) main->orthographicSize = camSize;
+    backdropCamera.Take(main);
+    ShowBullet();
+    ReportGameStart(GameCategory::Default, GameName::Shooting_Challenge, GameType::Casual);
+}
+
+void BrainRotShootingChallengeGameController::OnDestroy() { backdropCamera.Give(); }
+
+void BrainRotShootingChallengeGameController::ShowBullet() {
+    if (bulletCounttxt) bulletCounttxt->set_text(Str("X", bulletCount));
+}
+
+void BrainRotShootingChallengeGameController::Update() {
+    if (islvlComplete || !ReadTap(t)) return;
+    if (!isGameStarted) {
+        if (targets) targets->gameObject()->SetActive(true);
+        Show(tapToPlay, false);
+        isGameStarted = true;
+        SoundFx(audiosource.get(), click);
+        return;
+    }
+    if (isFire) return;
+    if (anim) {
+        anim->Rebind();
+        anim->set_enabled(true);
+    }
+    isFire = true;
+    if (_cameraShake) StartCoroutine(_cameraShake->Shake(0.2f, 0.1f));
+    StartCoroutine(_resetFire());
+    bulletCount -= 1;
+    ShowBullet();
+    SoundFx(audiosource.get(), fire);
+    Vibration();
+    Vibration();
+    if (_pointer && _pointer->target) {
+        hitCount += 1;
+        Ref<GunTarget> hit = _pointer->target;
+        hit->HitTheTarget();
+        // Its collider is off now; it must not count again before the overlap's exit arrives.
+        _pointer->target = nullptr;
+    }
+    if (bulletCount <= 0) CheckLvlComplete();
+}
+
+Routine BrainRotShootingChallengeGameController::_resetFire() {
+    co_await Wait(0.4f);
+    isFire = false;
+}
+
+void BrainRotShootingChallengeGameController::CheckLvlComplete() {
+    // Several targets' animations may end after the game has: it reports its result once.
+    if (islvlComplete) return;
+    islvlComplete = true;
+    if (hitCount <= 0) LevelFail();
+    else ShowLvlComplete();
+}
+
+void BrainRotShootingChallengeGameController::ShowLvlComplete() {
+    Show(camBtn, false);
+    if (targets) targets->gameObject()->SetActive(false);
+    if (finaltxt) finaltxt->set_text(Str(hitCount, "/", kBullets));
+    if (finalPanel) {
+        finalPanel->SetActive(true);
+        DOScale(finalPanel->transform(), Vector3::one(), 0.1f).SetEase(Ease::InOutSine);
+    }
+    Show(cursor, false);
+    GameManager::Instance().IsLevelCompleted = true;
+    HideLast(_canvas);
+    StartCoroutine(_lvlComplete(false));
+}
+
+void BrainRotShootingChallengeGameController::LevelFail() {
+    LoseSoon(this, [this] { Show(camBtn, false); }, [this] {
+        HideLast(_canvas);
+        StartCoroutine(_lvlComplete(true));
+    });
+}
+
+Routine BrainRotShootingChallengeGameController::_lvlComplete(bool failed) {
+    co_await Wait(1.0f);
+    Show(finalPanel, false);
+    Show(_gameplay, false);
+    HideLast(_canvas);
+    ResultPanel(failed);
+}
+
+void BrainRotShootingChallengeGameController::ChangeTheCam() {
+    cameraToggle.picture = _webCam;
     cameraToggle.backdrops = {bg};
     cameraToggle.Toggle(this);
 }

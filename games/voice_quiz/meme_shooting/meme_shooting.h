@@ -14,6 +14,8 @@ class AudioSource;
 class AudioClip;
 class Canvas;
 class Collider2D;
+class SpriteRenderer;
+class Text;
 }  // namespace engine
 class CameraShake;
 
@@ -45,6 +47,14 @@ public:
     void OnTriggerEnter2D(engine::Collider2D* other) override;
     void OnTriggerStay2D(engine::Collider2D* other) override;
     void OnTriggerExit2D(engine::Collider2D* other) override;
+};
+
+// The main camera draws over the template's own backdrop camera while a gallery lives: it clears depth only.
+struct BackdropCameraHold {
+    engine::Ref<engine::Camera> camera;
+    engine::CameraClearFlags saved{};
+    void Take(engine::Camera* main);
+    void Give();
 };
 
 class BrainRotShootingController : public engine::Behaviour {
@@ -83,10 +93,86 @@ public:
     void ChangeTheCam();
 
 private:
-    engine::Ref<engine::Camera> shellCamera;
-    engine::CameraClearFlags shellClear{};
+    BackdropCameraHold backdropCamera;
     engine::Routine _fire();
     engine::Routine reset();
+    engine::Routine _lvlComplete(bool isFailed);
+};
+
+// ---- the shooting challenge ----
+
+// A moving target.
+class GunTarget : public engine::Behaviour {
+public:
+    engine::Ref<engine::Animator> anim;
+    engine::Ref<engine::Collider2D> col;
+    engine::Ref<engine::SpriteRenderer> spriteRenderer;
+    engine::Ref<engine::GameObject> blast;
+
+    GunTarget();
+    void HitTheTarget();
+    void InActive();
+};
+
+// The gun's fire animation switches itself off at its end.
+class Gun : public engine::Behaviour {
+public:
+    engine::Ref<engine::Animator> animator;
+    Gun();
+    void DisableAnimator();
+};
+
+// The challenge's crosshair: the target under it.
+class GunPointer : public engine::Behaviour {
+public:
+    engine::Ref<GunTarget> target;
+    void OnTriggerEnter2D(engine::Collider2D* other) override;
+    void OnTriggerStay2D(engine::Collider2D* other) override;
+    void OnTriggerExit2D(engine::Collider2D* other) override;
+};
+
+class BrainRotShootingChallengeGameController : public engine::Behaviour {
+public:
+    static engine::Ref<BrainRotShootingChallengeGameController> instance;
+    static constexpr int kBullets = 10;
+
+    float camSize = 0;
+    std::vector<engine::Ref<engine::Canvas>> _canvas;
+    engine::Ref<engine::GameObject> _gameplay;
+    engine::Ref<engine::GameObject> tapToPlay;
+    engine::Ref<engine::GameObject> camBtn;
+    bool isGameStarted = false;
+    engine::Ref<engine::Animator> anim;
+    engine::Ref<CameraShake> _cameraShake;
+    engine::Ref<engine::Animator> targets;
+    engine::Ref<engine::GameObject> finalPanel;
+    engine::Ref<engine::Text> finaltxt;
+    engine::Ref<engine::GameObject> cursor;
+    engine::Ref<engine::Text> bulletCounttxt;
+    int bulletCount = kBullets;
+    int hitCount = 0;
+    engine::Touch t{};
+    bool isFire = false;
+    engine::Ref<GunPointer> _pointer;
+    bool islvlComplete = false;
+    engine::Ref<engine::AudioSource> audiosource;
+    ClipPtr fire, click;
+    engine::Ref<engine::GameObject> bg, _webCam;
+    CameraToggle cameraToggle;  // its isEnable is the toggle's lock
+
+    void Awake() override { instance = this; }
+    void Start() override;
+    void OnDestroy() override;
+    void Update() override;
+    void ShowBullet();
+    void CheckLvlComplete();
+    void ShowLvlComplete();
+    void LevelFail();
+    void ChangeTheCam();
+
+private:
+    BackdropCameraHold backdropCamera;
+    engine::Routine _resetFire();
     engine::Routine _lvlComplete(bool isFailed);
 };
 

@@ -4,7 +4,9 @@
 
 #include "games/voice_quiz/meme_shooting/meme_shooting.h"
 #include "games/voice_quiz/meme_shooting/register.h"
+#include "platform/physics2d/physics2d.h"
 #include "platform/render/animator.h"
+#include "platform/render/camera.h"
 #include "services/events_manager.h"
 #include "shell/shell_testing.h"
 #include "shell/ui_manager.h"
@@ -131,4 +133,113 @@ TEST_F(MemeShootingTest, TheCountdownRunningOutLosesAndStopsTheShots) {
     EXPECT_FALSE(fired) << "no shot after the loss";
     ASSERT_TRUE(w->RunUntil([&] { return w->panel() == "fail"; }, 3));
     EXPECT_FALSE(gm().IsLevelCompleted);
+}
+
+// ---- the challenge ----
+
+namespace {
+
+struct ShootingChallengeTest : ::testing::Test {
+    std::unique_ptr<ShellWorld> w;
+    BrainRotShootingChallengeGameController* game = nullptr;
+
+    void SetUp() override {
+        w = std::make_unique<ShellWorld>(std::vector<void (*)(Registry&)>{meme_shooting::register_templates});
+        w->Start("BrainRotShootingChallengeGameController");
+        game = FindObjectOfType<BrainRotShootingChallengeGameController>();
+        ASSERT_NE(game, nullptr);
+    }
+    void TearDown() override { w.reset(); }
+    GameManager& gm() { return GameManager::Instance(); }
+    std::string Bullets() const { return game->bulletCounttxt->text(); }
+    void Tap() { w->Tap(kTapSpot); }
+    // The sight's trigger off: nothing can come under it, every shot misses.
+    void BlindTheSight() {
+        game->_pointer->GetComponent<Collider2D>()->set_enabled(false);
+        w->Frames(2);
+        ASSERT_FALSE(game->_pointer->target);
+    }
+    // One shot, on a target (waiting for one under the sight) or, with the sight blinded, a miss.
+    void Shoot(bool onTarget) {
+        ASSERT_TRUE(w->RunUntil([&] { return !game->isFire && (!onTarget || game->_pointer->target); }, 8));
+        int hits = game->hitCount;
+        Tap();
+        ASSERT_EQ(game->hitCount, hits + (onTarget ? 1 : 0));
+    }
+};
+
+}  // namespace
+
+TEST_F(ShootingChallengeTest, TheFirstTapShowsTheTargetsAndFiresNothing) {
+    EXPECT_EQ(EventsManager::gameName, GameName::Shooting_Challenge);
+    EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, game->camSize);
+    EXPECT_FALSE(UIManager::instance->TimerTxt->gameObject()->activeSelf());
+    EXPECT_EQ(Bullets(), "X10");
+    EXPECT_FALSE(game->targets->gameObject()->activeSelf());
+    Tap();
+    EXPECT_TRUE(game->isGameStarted);
+    EXPECT_TRUE(game->targets->gameObject()->activeSelf());
+    EXPECT_FALSE(game->tapToPlay->activeSelf());
+    EXPECT_EQ(Bullets(), "X10");
+    BlindTheSight();
+    Shoot(false);
+    EXPECT_EQ(Bullets(), "X9");
+    EXPECT_TRUE(game->anim->enabled()) << "the gun's fire animation";
+    Tap();  // within 0.4 s
+    EXPECT_EQ(Bullets(), "X9");
+    w->Step(0.5f);
+    EXPECT_FALSE(game->anim->enabled()) << "it switched itself off at its end";
+}
+
+TEST_F(ShootingChallengeTest, TenBulletsWithSomeHitsWinWithTheScore) {
+    Tap();
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(w->RunUntil([&] { return !game->isFire && game->_pointer->target; }, 8));
+        GunTarget* under = game->_pointer->target.get();
+        Shoot(true);
+        EXPECT_TRUE(under->blast->activeSelf());
+        EXPECT_FALSE(under->col->enabled()) << "it cannot be hit again";
+        EXPECT_FALSE(under->spriteRenderer->enabled());
+    }
+    BlindTheSight();
+    for (int k = 3; k < 10; ++k) {
+        EXPECT_FALSE(game->islvlComplete) << k;
+        Shoot(false);
+    }
+    EXPECT_EQ(Bullets(), "X0");
+    EXPECT_TRUE(game->islvlComplete) << "the tenth shot ends it at once";
+    EXPECT_EQ(game->hitCount, 3);
+    EXPECT_EQ(game->finaltxt->text(), "3/10");
+    EXPECT_TRUE(game->finalPanel->activeSelf());
+    EXPECT_TRUE(gm().IsLevelCompleted);
+    EXPECT_FALSE(game->cursor->activeSelf());
+    EXPECT_FALSE(game->targets->gameObject()->activeSelf());
+    ASSERT_TRUE(w->RunUntil([&] { return !game->finalPanel->activeSelf(); }, 2));
+    ASSERT_TRUE(w->RunUntil([&] { return w->panel() == "win"; }, 5));
+}
+
+TEST_F(ShootingChallengeTest, TenMissesLose) {
+    Tap();
+    BlindTheSight();
+    for (int k = 0; k < 10; ++k) Shoot(false);
+    EXPECT_TRUE(game->islvlComplete);
+    EXPECT_TRUE(gm().IsLevelFailed);
+    EXPECT_FALSE(game->camBtn->activeSelf());
+    ASSERT_TRUE(w->RunUntil([&] { return w->panel() == "fail"; }, 5));
+    EXPECT_FALSE(gm().IsLevelCompleted);
+}
+
+TEST_F(ShootingChallengeTest, TheTargetsRunEndingEndsTheGameOnceWithTheHitsSoFar) {
+    Tap();
+    Shoot(true);
+    EXPECT_EQ(game->hitCount, 1);
+    // Every target's run ends in the same moment; the result is reported once.
+    ASSERT_TRUE(w->RunUntil([&] { return game->islvlComplete; }, 25));
+    EXPECT_EQ(Bullets(), "X9");
+    EXPECT_EQ(game->finaltxt->text(), "1/10");
+    EXPECT_FALSE(gm().IsLevelFailed);
+    Tap();
+    EXPECT_EQ(Bullets(), "X9") << "no shots after the end";
+    ASSERT_TRUE(w->RunUntil([&] { return w->panel() == "win"; }, 5));
+    EXPECT_FALSE(gm().IsLevelFailed) << "the later ends reported nothing";
 }

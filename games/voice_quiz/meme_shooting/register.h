@@ -1,4 +1,4 @@
-// Registers the meme shooting gallery's template "gameLevels/BrainRotShootingController".
+// Registers the meme shooting templates: the gallery and the challenge.
 #pragma once
 #include "platform/core/context.h"
 

@@ -1,5 +1,5 @@
-// The shooting gallery's template "BrainRotShootingController": a painted range behind the world (or the live
-// camera), eight walking meme characters, the crosshair, the gun and the hit marks.
+// The meme shooting templates: "BrainRotShootingController" (eight walking memes past a fixed sight) and
+// "BrainRotShootingChallengeGameController" (ten bullets at memes crossing the sight), over a painted range.
 #include <string>
 
 #include "games/voice_quiz/meme_shooting/meme_shooting.h"
@@ -58,20 +58,14 @@ std::shared_ptr<AnimatorController> WalkController(bool rightToLeft, float lap) 
     return ctl;
 }
 
-GameObject* BuildGallery(Transform* parent) {
-    GameObject* root = GameObject::Create("BrainRotShootingController", parent);
-    auto* game = root->AddComponent<BrainRotShootingController>();
-    Ref<BrainRotShootingController> g = game;
-    game->_camerShake = root->AddComponent<CameraShake>();
-    game->TimeLeft = kCountdown;
-
-    // The range is painted by a camera behind the world, so the live picture can take its place.
-    GameObject* skyGo = GameObject::Create("RangeCamera", root->transform());
+// The range, painted by a camera behind the world so that the live camera picture can take its place.
+void RangeBackdrop(Transform* root, Ref<GameObject>& bgOut, Ref<GameObject>& liveOut) {
+    GameObject* skyGo = GameObject::Create("RangeCamera", root);
     auto* sky = skyGo->AddComponent<Camera>();
     sky->depth = -1;
     sky->cullingMask = 0;
     sky->backgroundColor = Color::Hex(0x3E2723);
-    Canvas* back = kit::MakeCanvas("RangeCanvas", 0, root->transform());
+    Canvas* back = kit::MakeCanvas("RangeCanvas", 0, root);
     back->set_renderMode(RenderMode::ScreenSpaceCamera);
     back->set_worldCamera(sky);
     Image* bg = kit::MakePanel("Backdrop", back->transform(), Color::Hex(0x4FC3F7), false);
@@ -85,8 +79,36 @@ GameObject* BuildGallery(Transform* parent) {
         kit::MakeImage("Deco", bg->transform(), Box{.pos = {x, y}, .size = {170, 170}}, emoji,
                        Color::white().WithAlpha(0.6f))
             ->set_raycastTarget(false);
-    game->bg = bg->gameObject();
-    game->_webcam = MakeLiveCameraPicture(back->transform(), bg->gameObject());
+    bgOut = bg->gameObject();
+    liveOut = MakeLiveCameraPicture(back->transform(), bg->gameObject());
+}
+
+// The screen's tap-to-play overlay. Not a tap target: the first tap has to reach the game, which ignores
+// taps on widgets.
+GameObject* TapToPlay(Transform* hud, const char* sub) {
+    Image* overlay = kit::MakePanel("TapToPlay", hud, Color::black().WithAlpha(0.5f), false);
+    Image* card = kit::MakeImage("Prompt", overlay->transform(), Box{.pos = {0, -300}, .size = {820, 300}}, "panel",
+                                 Color::black().WithAlpha(0.45f));
+    card->set_raycastTarget(false);
+    kit::MakeText("Label", card->transform(), Box{.pos = {0, 50}, .size = {780, 120}}, "Tap to play", 92, Color::white());
+    kit::MakeText("Sub", card->transform(), Box{.pos = {0, -75}, .size = {780, 90}}, sub, 42, Color::white());
+    return overlay->gameObject();
+}
+
+Canvas* HudCanvas(Transform* root) {
+    Canvas* hud = kit::MakeCanvas("HudCanvas", 5, root);
+    hud->set_renderMode(RenderMode::ScreenSpaceCamera);
+    return hud;
+}
+
+GameObject* BuildGallery(Transform* parent) {
+    GameObject* root = GameObject::Create("BrainRotShootingController", parent);
+    auto* game = root->AddComponent<BrainRotShootingController>();
+    Ref<BrainRotShootingController> g = game;
+    game->_camerShake = root->AddComponent<CameraShake>();
+    game->TimeLeft = kCountdown;
+
+    RangeBackdrop(root->transform(), game->bg, game->_webcam);
 
     // The world: walkers, crosshair and gun.
     GameObject* play = GameObject::Create("Gameplay", root->transform());
@@ -130,8 +152,7 @@ GameObject* BuildGallery(Transform* parent) {
     game->shooting_anim = gun->transform();
 
     // The screen: hit marks, camera button, overlay.
-    Canvas* hud = kit::MakeCanvas("HudCanvas", 5, root->transform());
-    hud->set_renderMode(RenderMode::ScreenSpaceCamera);
+    Canvas* hud = HudCanvas(root->transform());
     game->_canvas = {hud};
     Transform* ht = hud->transform();
     const int n = (int)std::size(kWalkers);
@@ -151,15 +172,7 @@ GameObject* BuildGallery(Transform* parent) {
                                        [g] { if (g) g->ChangeTheCam(); });
     kit::MakeText("Hint", ht, Box{.pos = {-170, 330}, .size = {660, 90}, .anchor = Anchor::Bottom()},
                   "Tap when it's in the sight", 42, Color::white());
-    // Not a tap target: the first tap has to reach the game, which ignores taps on widgets.
-    Image* overlay = kit::MakePanel("TapToPlay", ht, Color::black().WithAlpha(0.5f), false);
-    Image* card = kit::MakeImage("Prompt", overlay->transform(), Box{.pos = {0, -300}, .size = {820, 300}}, "panel",
-                                 Color::black().WithAlpha(0.45f));
-    card->set_raycastTarget(false);
-    kit::MakeText("Label", card->transform(), Box{.pos = {0, 50}, .size = {780, 120}}, "Tap to play", 92, Color::white());
-    kit::MakeText("Sub", card->transform(), Box{.pos = {0, -75}, .size = {780, 90}}, "Hit every meme before time runs out",
-                  42, Color::white());
-    game->tapToPlay = overlay->gameObject();
+    game->tapToPlay = TapToPlay(ht, "Hit every meme before time runs out");
 
     game->audiosource = GameObject::Create("Sounds", root->transform())->AddComponent<AudioSource>();
     game->fireClip = AudioClips::Get("shoot");
@@ -167,8 +180,153 @@ GameObject* BuildGallery(Transform* parent) {
     return root;
 }
 
+// ---- the shooting challenge: memes in target rings crossing the sight, ten bullets ----
+
+constexpr float kTargetsRun = 20;  // seconds until the targets' run ends the game
+
+struct Mover {
+    const char* sprite;
+    float height;  // above or below the sight's row: a target in range only on a row close to it
+    float period;  // seconds there and back
+    bool fromLeft;
+};
+const Mover kMovers[] = {
+    {"alien", 0, 3.0f, true},   {"robot", 2.2f, 2.5f, false}, {"ghost", 0, 3.8f, false},
+    {"clown", -2.2f, 2.2f, true}, {"pig", 0, 2.6f, false},      {"cowboy", 0, 4.6f, true},
+};
+
+// Sweeps along its row, there and back, until the run ends with its InActive event.
+std::shared_ptr<AnimatorController> MoverController(const Mover& m) {
+    const float side = m.fromLeft ? -4.0f : 4.0f;
+    const Vector3 a{side, kRowY + m.height, 0}, b{-side, kRowY + m.height, 0};
+    std::vector<std::pair<float, Vector3>> keys;
+    bool there = true;
+    for (float t = 0; t < kTargetsRun; t += m.period / 2, there = !there) keys.push_back({t, there ? a : b});
+    keys.push_back({kTargetsRun, there ? a : b});
+    auto clip = std::make_shared<AnimationClip>(AnimationClip{
+        .name = "Move",
+        .length = kTargetsRun,
+        .tracks = {AnimationTrack::Position("", keys)},
+        .events = {{.time = kTargetsRun, .functionName = "InActive"}},
+    });
+    auto ctl = std::make_shared<AnimatorController>();
+    ctl->states = {{.name = "Move", .clip = clip}};
+    return ctl;
+}
+
+std::shared_ptr<AnimatorController> GunFireController() {
+    auto clip = std::make_shared<AnimationClip>(AnimationClip{
+        .name = "Fire",
+        .length = 0.2f,
+        .tracks = {AnimationTrack::Position("", {{0, {0, -6.4f, 0}}, {0.06f, {0, -6.9f, 0}}, {0.2f, {0, -6.4f, 0}}}),
+                   AnimationTrack::Euler("", {{0, {0, 0, 0}}, {0.06f, {0, 0, 12}}, {0.2f, {0, 0, 0}}})},
+        .events = {{.time = 0.2f, .functionName = "DisableAnimator"}},
+    });
+    auto ctl = std::make_shared<AnimatorController>();
+    ctl->states = {{.name = "Fire", .clip = clip}};
+    return ctl;
+}
+
+GameObject* BuildChallenge(Transform* parent) {
+    GameObject* root = GameObject::Create("BrainRotShootingChallengeGameController", parent);
+    auto* game = root->AddComponent<BrainRotShootingChallengeGameController>();
+    Ref<BrainRotShootingChallengeGameController> g = game;
+    game->_cameraShake = root->AddComponent<CameraShake>();
+    game->camSize = 10.5f;
+    RangeBackdrop(root->transform(), game->bg, game->_webCam);
+
+    GameObject* play = GameObject::Create("Gameplay", root->transform());
+    game->_gameplay = play;
+    GameObject* holder = GameObject::Create("Targets", play->transform());
+    game->targets = holder->AddComponent<Animator>();
+    SpriteDef ringDef{.name = "meme_shooting_target", .shape = SpriteShape::Ring, .color = Color::white(),
+                      .color2 = Color::Hex(0xE53935), .size = {2.4f, 2.4f}, .thickness = 0.16f};
+    SpritePtr ringSprite = Sprites::Make(ringDef);
+    SpritePtr boom = Sprites::Emoji(Sprites::EmojiFor("boom"), 2.6f);
+    int i = 0;
+    for (const Mover& m : kMovers) {
+        GameObject* go = GameObject::Create("Target" + std::to_string(++i), holder->transform());
+        go->set_tag("P_1");
+        auto* target = go->AddComponent<GunTarget>();
+        target->spriteRenderer = AddSprite(go, Sprites::Emoji(Sprites::EmojiFor(m.sprite), 2.0f), 10);
+        GameObject* ring = GameObject::Create("Ring", go->transform());
+        AddSprite(ring, ringSprite, 9);
+        auto* col = go->AddComponent<CircleCollider2D>();
+        col->set_radius(1.0f);
+        target->col = col;
+        GameObject* blast = GameObject::Create("Blast", go->transform());
+        AddSprite(blast, boom, 12);
+        blast->SetActive(false);
+        target->blast = blast;
+        auto* anim = go->AddComponent<Animator>();
+        anim->runtimeAnimatorController = MoverController(m);
+        target->anim = anim;
+    }
+    holder->SetActive(false);  // the first tap shows them
+
+    GameObject* sight = GameObject::Create("Crosshair", play->transform());
+    sight->transform()->set_localPosition({0, kRowY, -0.5f});
+    GameObject* cursor = GameObject::Create("Cursor", sight->transform());
+    SpriteDef cross{.name = "meme_shooting_cursor", .shape = SpriteShape::Ring, .color = Color::Hex(0xFFEB3B),
+                    .size = {1.2f, 1.2f}, .thickness = 0.14f};
+    AddSprite(cursor, Sprites::Make(cross), 20);
+    GameObject* dot = GameObject::Create("Dot", cursor->transform());
+    AddSprite(dot, Sprites::Shape(SpriteShape::Circle, Color::Hex(0xFFEB3B), {0.22f, 0.22f}), 21);
+    game->cursor = cursor;
+    auto* trigger = sight->AddComponent<CircleCollider2D>();
+    trigger->set_radius(0.35f);
+    trigger->set_isTrigger(true);
+    game->_pointer = sight->AddComponent<GunPointer>();
+
+    GameObject* gunGo = GameObject::Create("Gun", play->transform());
+    gunGo->transform()->set_localPosition({0, -6.4f, 0});
+    AddSprite(gunGo, Sprites::Emoji(Sprites::EmojiFor("pistol"), 3.6f), 15);
+    auto* gun = gunGo->AddComponent<Gun>();
+    auto* gunAnim = gunGo->AddComponent<Animator>();
+    gunAnim->runtimeAnimatorController = GunFireController();
+    gunAnim->set_enabled(false);
+    gun->animator = gunAnim;
+    game->anim = gunAnim;
+
+    Canvas* hud = HudCanvas(root->transform());
+    game->_canvas = {hud};
+    Transform* ht = hud->transform();
+    Image* ammo = kit::MakeImage("Bullets", ht, Box{.pos = {0, -280}, .size = {300, 120}, .anchor = Anchor::Top()}, "panel",
+                                 Color::black().WithAlpha(0.35f));
+    ammo->set_raycastTarget(false);
+    kit::MakeImage("Icon", ammo->transform(), Box{.pos = {-80, 0}, .size = {90, 90}}, "emoji:🎯")->set_raycastTarget(false);
+    game->bulletCounttxt = kit::MakeText("BulletCount", ammo->transform(), Box{.pos = {50, 0}, .size = {170, 110}}, "X10", 72,
+                                         Color::white());
+    game->camBtn = MakeCameraButton(ht, Box{.pos = {-110, -280}, .size = {150, 150}, .anchor = Anchor::TopRight()},
+                                    [g] { if (g) g->ChangeTheCam(); });
+    kit::MakeText("Hint", ht, Box{.pos = {0, -400}, .size = {900, 80}, .anchor = Anchor::Top()},
+                  "Hit as many memes as you can!", 44, Color::white());
+    game->tapToPlay = TapToPlay(ht, "Ten bullets, moving memes");
+
+    // The result card sits on its own canvas: the screen's last canvas is hidden at the end.
+    Canvas* result = kit::MakeCanvas("ResultCanvas", 4, root->transform());
+    result->set_renderMode(RenderMode::ScreenSpaceCamera);
+    game->_canvas = {result, hud};
+    Image* card = kit::MakeCard("FinalPanel", result->transform(), Box{.pos = {0, 200}, .size = {700, 420}});
+    card->set_raycastTarget(false);
+    kit::MakeImage("Medal", card->transform(), Box{.pos = {0, 80}, .size = {170, 170}}, "emoji:🏅")->set_raycastTarget(false);
+    game->finaltxt = kit::MakeText("FinalTxt", card->transform(), Box{.pos = {0, -105}, .size = {640, 150}}, "", 120,
+                                   Color::Hex(0x263238));
+    card->transform()->set_localScale(Vector3::zero());
+    card->gameObject()->SetActive(false);
+    game->finalPanel = card->gameObject();
+
+    game->audiosource = GameObject::Create("Sounds", root->transform())->AddComponent<AudioSource>();
+    game->fire = AudioClips::Get("shoot");
+    game->click = AudioClips::Get("click");
+    return root;
+}
+
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/BrainRotShootingController", BuildGallery); }
+void register_templates(Registry& r) {
+    r.Add("gameLevels/BrainRotShootingController", BuildGallery);
+    r.Add("gameLevels/BrainRotShootingChallengeGameController", BuildChallenge);
+}
 
 }  // namespace meme_shooting
