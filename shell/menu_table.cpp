@@ -42,6 +42,7 @@ const Row kRows[] = {
     {"FoodRankingController", "🍔", "Food Ranking", false, true},
     {"BrainRotShootingController", "🎯", "Meme Shooting"},
     {"BrainRotShootingChallengeGameController", "🔫", "Ten Shot Challenge"},
+    {"BrainRotBattleGameControllewr", "👹", "Meme Battle"},
 };
 }  // namespace
 

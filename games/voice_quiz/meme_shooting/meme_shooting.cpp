@@ -377,4 +377,166 @@ void BrainRotShootingChallengeGameController::ChangeTheCam() {
     cameraToggle.Toggle(this);
 }
 
+// ---- the meme battle ----
+
+Ref<BrainRotBattleGameControllewr> BrainRotBattleGameControllewr::instance;
+
+void Ch_BrainRotBattle::Awake() {
+    spriteRenderer = GetComponent<SpriteRenderer>();
+    if (!spriteRenderer) Debug::LogWarning("No SpriteRenderer or MeshRenderer found!");
+    else originalColor = spriteRenderer->color;
+}
+
+void Ch_BrainRotBattle::Start() {
+    save_x = transform()->localScale().x;
+    transform()->set_localScale(Vector3::zero());
+    DOScale(transform(), Vector3{save_x, save_x, save_x}, 0.05f);
+    SoundFx();
+    Ref<Ch_BrainRotBattle> self = this;
+    DOMoveY(transform(), endPos, 25).OnComplete([self] {
+        if (self && self->gameObject()->activeInHierarchy())
+            if (auto& c = BrainRotBattleGameControllewr::instance) c->LevelFail();
+    });
+}
+
+void Ch_BrainRotBattle::SoundFx() {
+    if (GameManager::Instance().SoundOn() && sound && !sound->isPlaying()) sound->Play();
+}
+
+void Ch_BrainRotBattle::OnTriggerEnter2D(Collider2D* other) {
+    if (!other || !other->gameObject()->CompareTag("P_2")) return;
+    other->gameObject()->SetActive(false);
+    auto& game = BrainRotBattleGameControllewr::instance;
+    if (life_filler && life_filler->fillAmount() > 0) {
+        life_filler->set_fillAmount(life_filler->fillAmount() - Random::Range(0.02f, 0.1f));
+        if (game) game->SoundFx(game->shootClip);
+    }
+    PlaySlash();
+    if (life_filler && life_filler->fillAmount() <= 0) {
+        life_filler->set_fillAmount(0);
+        if (game) {
+            if (index >= 0 && index < (int)game->_cross_gameObj.size()) Show(game->_cross_gameObj[index], true);
+            game->StartNewCh_Move();
+        }
+        gameObject()->SetActive(false);
+    }
+}
+
+void Ch_BrainRotBattle::PlaySlash() {
+    StopAllCoroutines();
+    StartCoroutine(DoFlash());
+}
+
+Routine Ch_BrainRotBattle::DoFlash() {
+    for (int i = 0; i < flashCount; ++i) {
+        if (spriteRenderer) spriteRenderer->color = flashColor;
+        co_await Wait(flashDuration / 2);
+        if (spriteRenderer) spriteRenderer->color = originalColor;
+        co_await Wait(flashDuration / 2);
+    }
+}
+
+ShooterPoint::ShooterPoint() {
+    OnMessage("Fire", [this] { Fire(); });
+    OnMessage("Reset", [this] { Reset(); });
+}
+
+void ShooterPoint::Fire() {
+    if (!bullet || !spawnPOint) {
+        Debug::LogError("ShooterPoint: no bullet template or spawn point");
+        return;
+    }
+    obj = Instantiate(bullet, spawnPOint->position(), spawnPOint->rotation());
+}
+
+void ShooterPoint::Reset() {
+    if (auto& c = BrainRotBattleGameControllewr::instance) {
+        if (c->fire_anim) c->fire_anim->set_enabled(false);
+        c->ismove = false;
+    }
+}
+
+void BrainRootBullet::Start() {
+    Ref<BrainRootBullet> self = this;
+    DOMoveY(transform(), maxMove, 1.5f).OnComplete([self] {
+        if (!self) return;
+        self->transform()->set_rotation(Quaternion::Euler(0, 0, 180));
+        DOMoveY(self->transform(), -self->maxMove, 1.5f).OnComplete([self] {
+            if (self) Destroy(self->gameObject());
+        });
+    });
+}
+
+void BrainRotBattleGameControllewr::Start() {
+    HideTimerText();
+    Camera* main = Camera::main();
+    SetCameras(_canvas, main);
+    backdropCamera.Take(main);
+    if (ch.size() < _cross_gameObj.size())
+        Debug::LogError(Str("BrainRotBattleGameControllewr: ", ch.size(), " enemies for ", _cross_gameObj.size(), " marks"));
+    ReportGameStart(GameCategory::Default, GameName::BrainRot_Battle, GameType::Casual);
+}
+
+void BrainRotBattleGameControllewr::OnDestroy() { backdropCamera.Give(); }
+
+void BrainRotBattleGameControllewr::SoundFx(const ClipPtr& clip) { ::SoundFx(audiosource.get(), clip); }
+
+void BrainRotBattleGameControllewr::Shoot() {
+    if (isFailed || !ReadTap(t) || Held()) return;
+    if (!isStarted) {
+        isStarted = true;
+        Show(_tapToPLay, false);
+        StartNewCh_Move();
+        return;
+    }
+    if (ismove) return;
+    ismove = true;
+    if (fire_anim) {
+        fire_anim->Rebind();
+        fire_anim->set_enabled(true);
+    }
+}
+
+void BrainRotBattleGameControllewr::StartNewCh_Move() {
+    if (count >= (int)_cross_gameObj.size() || count >= (int)ch.size()) {
+        ShowLvlComplete();
+        return;
+    }
+    SoundFx(newSpawnClip);
+    Show(ch[count], true);
+    count += 1;
+}
+
+void BrainRotBattleGameControllewr::ShowLvlComplete() {
+    if (isFailed) return;
+    isFailed = true;
+    isStarted = false;
+    Show(_camBtn, false);
+    GameManager::Instance().IsLevelCompleted = true;
+    HideLast(_canvas);
+    StartCoroutine(_lvlComplete(false));
+}
+
+void BrainRotBattleGameControllewr::LevelFail() {
+    if (isFailed) return;
+    isFailed = true;
+    LoseSoon(this, [this] { Show(gameplay, false); }, [this] {
+        HideLast(_canvas);
+        StartCoroutine(_lvlComplete(true));
+    });
+}
+
+Routine BrainRotBattleGameControllewr::_lvlComplete(bool failed) {
+    co_await Wait(1.0f);
+    Show(gameplay, false);
+    HideLast(_canvas);
+    ResultPanel(failed);
+}
+
+void BrainRotBattleGameControllewr::ChangeTheCam() {
+    cameraToggle.picture = _webcam;
+    cameraToggle.backdrops = {bg};
+    cameraToggle.Toggle(this);
+}
+
 }  // namespace meme_shooting

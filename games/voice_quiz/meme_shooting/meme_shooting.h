@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/core/context.h"
 #include "shell/camera_change.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ class AudioSource;
 class AudioClip;
 class Canvas;
 class Collider2D;
+class Image;
 class SpriteRenderer;
 class Text;
 }  // namespace engine
@@ -173,6 +175,86 @@ public:
 private:
     BackdropCameraHold backdropCamera;
     engine::Routine _resetFire();
+    engine::Routine _lvlComplete(bool isFailed);
+};
+
+// ---- the meme battle ----
+
+// An enemy sliding down with its life bar.
+class Ch_BrainRotBattle : public engine::Behaviour {
+public:
+    int index = 0;
+    engine::Ref<engine::Image> life_filler;
+    float endPos = 0;
+    engine::Ref<engine::AudioSource> sound;
+    float save_x = 0;
+    int flashCount = 3;
+    float flashDuration = 0.2f;
+    engine::Color flashColor{1, 0.92156863f, 0.015686275f, 1};
+    engine::Ref<engine::SpriteRenderer> spriteRenderer;
+    engine::Color originalColor{};
+
+    void Awake() override;
+    void Start() override;
+    void OnTriggerEnter2D(engine::Collider2D* other) override;
+    void SoundFx();
+    void PlaySlash();
+
+private:
+    engine::Routine DoFlash();
+};
+
+// The shooter: its fire animation's events make the bullet and free the next shot.
+class ShooterPoint : public engine::Behaviour {
+public:
+    engine::Ref<engine::Transform> spawnPOint;
+    engine::Template bullet;
+    engine::Ref<engine::GameObject> obj;
+    ShooterPoint();
+    void Fire();
+    void Reset();
+};
+
+class BrainRootBullet : public engine::Behaviour {
+public:
+    float maxMove = 0;
+    void Start() override;
+};
+
+class BrainRotBattleGameControllewr : public engine::Behaviour {
+public:
+    static engine::Ref<BrainRotBattleGameControllewr> instance;
+
+    std::vector<engine::Ref<engine::Canvas>> _canvas;
+    engine::Ref<engine::GameObject> gameplay;
+    engine::Ref<engine::GameObject> _tapToPLay;
+    engine::Ref<engine::GameObject> _camBtn;
+    std::vector<engine::Ref<engine::GameObject>> _cross_gameObj;
+    std::vector<engine::Ref<engine::GameObject>> ch;
+    engine::Ref<engine::Animator> fire_anim;
+    bool isStarted = false;
+    engine::Ref<engine::AudioSource> audiosource;
+    ClipPtr shootClip, newSpawnClip;
+    bool isFailed = false;
+    engine::Ref<engine::GameObject> _webcam, bg;
+    engine::Touch t{};
+    bool ismove = false;
+    int count = 0;
+    CameraToggle cameraToggle;  // its isEnable is the toggle's lock
+
+    void Awake() override { instance = this; }
+    void Start() override;
+    void OnDestroy() override;
+    void Update() override { Shoot(); }
+    void Shoot();
+    void StartNewCh_Move();
+    void ShowLvlComplete();
+    void LevelFail();
+    void SoundFx(const ClipPtr& clip);
+    void ChangeTheCam();
+
+private:
+    BackdropCameraHold backdropCamera;
     engine::Routine _lvlComplete(bool isFailed);
 };
 

@@ -243,3 +243,97 @@ TEST_F(ShootingChallengeTest, TheTargetsRunEndingEndsTheGameOnceWithTheHitsSoFar
     ASSERT_TRUE(w->RunUntil([&] { return w->panel() == "win"; }, 5));
     EXPECT_FALSE(gm().IsLevelFailed) << "the later ends reported nothing";
 }
+
+// ---- the battle ----
+
+namespace {
+
+struct MemeBattleTest : ::testing::Test {
+    std::unique_ptr<ShellWorld> w;
+    BrainRotBattleGameControllewr* game = nullptr;
+
+    void SetUp() override {
+        w = std::make_unique<ShellWorld>(std::vector<void (*)(Registry&)>{meme_shooting::register_templates});
+        w->Start("BrainRotBattleGameControllewr");
+        game = FindObjectOfType<BrainRotBattleGameControllewr>();
+        ASSERT_NE(game, nullptr);
+    }
+    void TearDown() override { w.reset(); }
+    GameManager& gm() { return GameManager::Instance(); }
+    void Tap() { w->Tap(kTapSpot); }
+    Ch_BrainRotBattle* Enemy(int i) { return game->ch.at(i)->GetComponent<Ch_BrainRotBattle>(); }
+    int Crosses() const {
+        int n = 0;
+        for (auto& c : game->_cross_gameObj) n += c->activeSelf();
+        return n;
+    }
+    // Fires until the enemy falls, as fast as the fire animation lets.
+    void Beat(int i, float timeout = 20) {
+        ASSERT_TRUE(w->RunUntil(
+            [&] {
+                if (!game->ch[i]->activeSelf()) return true;
+                if (!game->ismove) w->world().Tap(kTapSpot);
+                return false;
+            },
+            timeout))
+            << "enemy " << i;
+    }
+};
+
+}  // namespace
+
+TEST_F(MemeBattleTest, TheFirstTapBringsTheFirstEnemyAndEachTapFiresOneBullet) {
+    EXPECT_EQ(EventsManager::gameName, GameName::BrainRot_Battle);
+    EXPECT_FALSE(UIManager::instance->TimerTxt->gameObject()->activeSelf());
+    Tap();
+    EXPECT_TRUE(game->isStarted);
+    EXPECT_FALSE(game->_tapToPLay->activeSelf());
+    EXPECT_TRUE(game->ch[0]->activeSelf());
+    EXPECT_EQ(FindObjectsOfType<BrainRootBullet>().size(), 0u) << "the first tap fires nothing";
+    w->Step(0.3f);
+    Tap();
+    EXPECT_TRUE(game->ismove);
+    Tap();  // during the fire animation: lost
+    ASSERT_TRUE(w->RunUntil([&] { return !game->ismove; }, 1));
+    EXPECT_EQ(FindObjectsOfType<BrainRootBullet>().size(), 1u);
+    float life = Enemy(0)->life_filler->fillAmount();
+    ASSERT_TRUE(w->RunUntil([&] { return Enemy(0)->life_filler->fillAmount() < life; }, 3)) << "the bullet bites";
+    EXPECT_GE(life - Enemy(0)->life_filler->fillAmount(), 0.02f - 1e-4f);
+    EXPECT_LE(life - Enemy(0)->life_filler->fillAmount(), 0.1f + 1e-4f);
+    EXPECT_NE(Enemy(0)->spriteRenderer->color, Enemy(0)->originalColor) << "it flashes";
+}
+
+TEST_F(MemeBattleTest, BeatingEveryEnemyWinsAndALaterSlideEndChangesNothing) {
+    Tap();
+    for (int i = 0; i < (int)game->ch.size(); ++i) {
+        Beat(i);
+        EXPECT_FLOAT_EQ(Enemy(i)->life_filler->fillAmount(), 0.f);
+        EXPECT_EQ(Crosses(), i + 1);
+        if (i + 1 < (int)game->ch.size()) {
+            EXPECT_TRUE(game->ch[i + 1]->activeSelf()) << "the next comes in the same step";
+        }
+    }
+    EXPECT_TRUE(game->isFailed) << "ended";
+    EXPECT_TRUE(gm().IsLevelCompleted);
+    EXPECT_FALSE(game->_camBtn->activeInHierarchy());
+    ASSERT_TRUE(w->RunUntil([&] { return w->panel() == "win"; }, 5));
+    w->Step(26);  // every slide has run out by now
+    EXPECT_FALSE(gm().IsLevelFailed);
+}
+
+TEST_F(MemeBattleTest, AnEnemyThatLandsLoses) {
+    Tap();
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(w->RunUntil([&] { return !game->ismove; }, 1));
+        w->Step(0.3f);
+        Tap();
+    }
+    ASSERT_TRUE(w->RunUntil([&] { return gm().IsLevelFailed; }, 27));
+    EXPECT_GT(Enemy(0)->life_filler->fillAmount(), 0.f);
+    EXPECT_NEAR(Enemy(0)->transform()->position().y, Enemy(0)->endPos, 1e-3);
+    EXPECT_FALSE(game->gameplay->activeSelf());
+    Tap();
+    EXPECT_FALSE(game->ismove) << "no shot after the end";
+    ASSERT_TRUE(w->RunUntil([&] { return w->panel() == "fail"; }, 3));
+    EXPECT_FALSE(gm().IsLevelCompleted);
+}

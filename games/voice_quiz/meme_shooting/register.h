@@ -1,4 +1,4 @@
-// Registers the meme shooting templates: the gallery and the challenge.
+// Registers the meme shooting templates: the gallery, the challenge and the battle.
 #pragma once
 #include "platform/core/context.h"
 

@@ -1,5 +1,6 @@
 // The meme shooting templates: "BrainRotShootingController" (eight walking memes past a fixed sight) and
-// "BrainRotShootingChallengeGameController" (ten bullets at memes crossing the sight), over a painted range.
+// "BrainRotShootingChallengeGameController" (ten bullets at memes crossing the sight) and
+// "BrainRotBattleGameControllewr" (memes sliding down on the shooter), over a painted range.
 #include <string>
 
 #include "games/voice_quiz/meme_shooting/meme_shooting.h"
@@ -59,7 +60,7 @@ std::shared_ptr<AnimatorController> WalkController(bool rightToLeft, float lap) 
 }
 
 // The range, painted by a camera behind the world so that the live camera picture can take its place.
-void RangeBackdrop(Transform* root, Ref<GameObject>& bgOut, Ref<GameObject>& liveOut) {
+void RangeBackdrop(Transform* root, Ref<GameObject>& bgOut, Ref<GameObject>& liveOut, Color skyColour = Color::Hex(0x4FC3F7)) {
     GameObject* skyGo = GameObject::Create("RangeCamera", root);
     auto* sky = skyGo->AddComponent<Camera>();
     sky->depth = -1;
@@ -68,7 +69,7 @@ void RangeBackdrop(Transform* root, Ref<GameObject>& bgOut, Ref<GameObject>& liv
     Canvas* back = kit::MakeCanvas("RangeCanvas", 0, root);
     back->set_renderMode(RenderMode::ScreenSpaceCamera);
     back->set_worldCamera(sky);
-    Image* bg = kit::MakePanel("Backdrop", back->transform(), Color::Hex(0x4FC3F7), false);
+    Image* bg = kit::MakePanel("Backdrop", back->transform(), skyColour, false);
     kit::MakeImage("Grass", bg->transform(), Box{.pos = {0, 330}, .size = {1080, 660}, .anchor = Anchor::Bottom()},
                    "panel", Color::Hex(0x7CB342))
         ->set_raycastTarget(false);
@@ -322,11 +323,130 @@ GameObject* BuildChallenge(Transform* parent) {
     return root;
 }
 
+// ---- the meme battle: three memes slide down on the shooter, a tap fires one bullet ----
+
+struct Enemy {
+    const char* sprite;
+    float endPos;  // world y where its slide ends: the shooter's line
+};
+const Enemy kEnemies[] = {{"ogre", -3.2f}, {"alien", -3.2f}, {"dragon", -3.2f}};
+
+GameObject* BuildBullet(Transform* parent) {
+    GameObject* go = GameObject::Create("Bullet", parent);
+    go->set_tag("P_2");
+    AddSprite(go, Sprites::Shape(SpriteShape::Capsule, Color::Hex(0xFFD54F), {0.35f, 0.8f}), 14);
+    go->AddComponent<BoxCollider2D>()->set_size({0.35f, 0.8f});
+    go->AddComponent<BrainRootBullet>()->maxMove = 11;
+    return go;
+}
+
+std::shared_ptr<AnimatorController> ShooterFireController() {
+    auto clip = std::make_shared<AnimationClip>(AnimationClip{
+        .name = "Fire",
+        .length = 0.22f,
+        .tracks = {AnimationTrack::Scale("", {{0, {1, 1, 1}}, {0.06f, {1.15f, 0.85f, 1}}, {0.22f, {1, 1, 1}}})},
+        .events = {{.time = 0.06f, .functionName = "Fire"}, {.time = 0.22f, .functionName = "Reset"}},
+    });
+    auto ctl = std::make_shared<AnimatorController>();
+    ctl->states = {{.name = "Fire", .clip = clip}};
+    return ctl;
+}
+
+// The enemy's life bar, in the world above its head.
+Image* LifeBar(GameObject* enemy, std::vector<Ref<Canvas>>& canvases) {
+    Canvas* c = CreateCanvas({.name = "LifeCanvas", .renderMode = RenderMode::WorldSpace, .sortingOrder = 3},
+                             enemy->transform());
+    auto* rt = static_cast<RectTransform*>(c->transform());
+    rt->set_sizeDelta({260, 44});
+    rt->set_localPosition({0, 2.0f, 0});
+    rt->set_localScale({0.01f, 0.01f, 1});
+    kit::MakeImage("Back", rt, kit::Full(), "panel", Color::Hex(0x263238))->set_raycastTarget(false);
+    Image* fill = kit::MakeImage("Life", rt, Box{.size = {244, 28}}, "panel", Color::Hex(0xE53935));
+    fill->set_raycastTarget(false);
+    fill->set_type(Image::Type::Filled);
+    fill->set_fillMethod(Image::FillMethod::Horizontal);
+    fill->set_fillAmount(1);
+    canvases.push_back(c);
+    return fill;
+}
+
+GameObject* BuildBattle(Transform* parent) {
+    GameObject* root = GameObject::Create("BrainRotBattleGameControllewr", parent);
+    auto* game = root->AddComponent<BrainRotBattleGameControllewr>();
+    Ref<BrainRotBattleGameControllewr> g = game;
+    RangeBackdrop(root->transform(), game->bg, game->_webcam, Color::Hex(0x9575CD));
+
+    GameObject* play = GameObject::Create("Gameplay", root->transform());
+    game->gameplay = play;
+    std::vector<Ref<Canvas>> canvases;
+    int i = 0;
+    for (const Enemy& e : kEnemies) {
+        GameObject* go = GameObject::Create("Enemy" + std::to_string(i + 1), play->transform());
+        go->transform()->set_localPosition({0, 5.6f, 0});
+        AddSprite(go, Sprites::Emoji(Sprites::EmojiFor(e.sprite), 3.2f), 10);
+        auto* col = go->AddComponent<BoxCollider2D>();
+        col->set_size({2.6f, 2.6f});
+        col->set_isTrigger(true);
+        auto* enemy = go->AddComponent<Ch_BrainRotBattle>();
+        enemy->index = i;
+        enemy->endPos = e.endPos;
+        enemy->life_filler = LifeBar(go, canvases);
+        auto* roar = go->AddComponent<AudioSource>();
+        roar->set_clip(AudioClips::Get("voice_o_low"));
+        enemy->sound = roar;
+        go->SetActive(false);
+        game->ch.push_back(go);
+        ++i;
+    }
+
+    GameObject* shooterGo = GameObject::Create("Shooter", play->transform());
+    shooterGo->transform()->set_localPosition({0, -6.3f, 0});
+    AddSprite(shooterGo, Sprites::Emoji(Sprites::EmojiFor("rocket"), 2.6f), 12);
+    auto* shooter = shooterGo->AddComponent<ShooterPoint>();
+    GameObject* muzzle = GameObject::Create("SpawnPoint", shooterGo->transform());
+    muzzle->transform()->set_localPosition({0, 1.4f, 0});
+    shooter->spawnPOint = muzzle->transform();
+    shooter->bullet = Template{"Bullet", BuildBullet};
+    auto* fire = shooterGo->AddComponent<Animator>();
+    fire->runtimeAnimatorController = ShooterFireController();
+    fire->set_enabled(false);
+    game->fire_anim = fire;
+
+    Canvas* hud = HudCanvas(root->transform());
+    canvases.push_back(hud);
+    game->_canvas = canvases;
+    Transform* ht = hud->transform();
+    const int n = (int)std::size(kEnemies);
+    for (int k = 0; k < n; ++k) {
+        Box box{.pos = {(k - (n - 1) / 2.f) * 150.f, -280}, .size = {130, 130}, .anchor = Anchor::Top()};
+        Image* slot = kit::MakeImage("Foe" + std::to_string(k + 1), ht, box, "circle", Color::white().WithAlpha(0.75f));
+        slot->set_raycastTarget(false);
+        kit::MakeImage("Face", slot->transform(), Box{.size = {100, 100}},
+                       std::string("emoji:") + Sprites::EmojiFor(kEnemies[k].sprite))
+            ->set_raycastTarget(false);
+        Image* cross = kit::MakeImage("Cross", slot->transform(), Box{.size = {120, 120}}, "emoji:❌");
+        cross->set_raycastTarget(false);
+        cross->gameObject()->SetActive(false);
+        game->_cross_gameObj.push_back(cross->gameObject());
+    }
+    game->_camBtn = MakeCameraButton(ht, Box{.pos = {-110, -280}, .size = {150, 150}, .anchor = Anchor::TopRight()},
+                                     [g] { if (g) g->ChangeTheCam(); });
+    kit::MakeText("Hint", ht, Box{.pos = {0, 150}, .size = {900, 80}, .anchor = Anchor::Bottom()},
+                  "Stop them before they land!", 48, Color::white());
+    game->_tapToPLay = TapToPlay(ht, "Tap to fire at the memes");
+
+    game->audiosource = GameObject::Create("Sounds", root->transform())->AddComponent<AudioSource>();
+    game->shootClip = AudioClips::Get("hit");
+    game->newSpawnClip = AudioClips::Get("pop_high");
+    return root;
+}
+
 }  // namespace
 
 void register_templates(Registry& r) {
     r.Add("gameLevels/BrainRotShootingController", BuildGallery);
     r.Add("gameLevels/BrainRotShootingChallengeGameController", BuildChallenge);
+    r.Add("gameLevels/BrainRotBattleGameControllewr", BuildBattle);
 }
 
 }  // namespace meme_shooting
