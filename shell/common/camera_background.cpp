@@ -6,6 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/canvas.h"
 
 using namespace engine;
 
@@ -226,7 +227,7 @@ void CameraAccess::OnDestroy() {
 }
 
 // ---- builders ----
-GameObject* MakeLiveCameraPicture(Transform* parent, GameObject* backdrop) {
+GameObject* MakeLiveCameraPicture(Transform* parent, std::vector<GameObject*> backdrops) {
     GameObject* face = CreateWidget("CameraFace", parent);
     static_cast<RectTransform*>(face->transform())->Stretch();
     face->SetActive(false);
@@ -235,7 +236,7 @@ GameObject* MakeLiveCameraPicture(Transform* parent, GameObject* backdrop) {
     auto* live = face->AddComponent<CameraSetting>();
     live->m_RawImage = picture;
     live->imageFitter = face->AddComponent<AspectRatioFitter>();
-    live->_env = {backdrop};
+    for (GameObject* b : backdrops) live->_env.emplace_back(b);
     return face;
 }
 

@@ -79,8 +79,8 @@ private:
 // Copies a feed's latest frame into a texture of its size; false when there was nothing new.
 bool CopyFeedFrame(const engine::WebCamTexture& feed, engine::TexturePtr& into, unsigned& seenVersion);
 
-// The hidden full-screen live camera picture that a game's camera button swaps in for its backdrop.
-engine::GameObject* MakeLiveCameraPicture(engine::Transform* parent, engine::GameObject* backdrop);
+// The hidden full-screen live camera picture a game's camera button swaps in for its backdrops.
+engine::GameObject* MakeLiveCameraPicture(engine::Transform* parent, std::vector<engine::GameObject*> backdrops);
 // A round white camera button at box (its object is named "CameraBtn", as scripts and tests find it).
 engine::GameObject* MakeCameraButton(engine::Transform* parent, const engine::kit::Box& box,
                                      std::function<void()> onClick);

@@ -175,7 +175,7 @@ GameObject* BuildFoodRanking(Transform* parent) {
                        Color::white().WithAlpha(0.3f))
             ->set_raycastTarget(false);
     chooser->bg = bg->gameObject();
-    chooser->_webCam = MakeLiveCameraPicture(back->transform(), bg->gameObject());
+    chooser->_webCam = MakeLiveCameraPicture(back->transform(), {bg->gameObject()});
     int i = 0;
     for (const Board& b : kBoards) chooser->lvls.push_back(BuildBoard(root->transform(), b, i++, chooser));
     return root;

@@ -64,7 +64,7 @@ GameObject* BuildMathQuiz(Transform* parent) {
         deco->set_raycastTarget(false);
     }
     quiz->_bg = bg->gameObject();
-    quiz->cam_face = MakeLiveCameraPicture(ct, bg->gameObject());
+    quiz->cam_face = MakeLiveCameraPicture(ct, {bg->gameObject()});
 
     kit::MakeText("Title", ct, Box{.pos = {0, -290}, .size = {980, 130}, .anchor = Anchor::Top()}, "True or false?", 88,
                   Color::white());

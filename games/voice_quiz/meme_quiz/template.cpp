@@ -89,7 +89,7 @@ void BuildFrame(MemeQuizBase& quiz, Transform* root, const Look& look, float que
                        Color::white().WithAlpha(0.25f))
             ->set_raycastTarget(false);
     quiz.bg = bg->gameObject();
-    quiz._webCam = MakeLiveCameraPicture(ct, bg->gameObject());
+    quiz._webCam = MakeLiveCameraPicture(ct, {bg->gameObject()});
 
     RectTransform* play = kit::MakeRect("Gameplay", ct, kit::Full());
     quiz._gameplay = play->gameObject();

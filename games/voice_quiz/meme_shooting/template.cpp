@@ -81,7 +81,7 @@ void RangeBackdrop(Transform* root, Ref<GameObject>& bgOut, Ref<GameObject>& liv
                        Color::white().WithAlpha(0.6f))
             ->set_raycastTarget(false);
     bgOut = bg->gameObject();
-    liveOut = MakeLiveCameraPicture(back->transform(), bg->gameObject());
+    liveOut = MakeLiveCameraPicture(back->transform(), {bg->gameObject()});
 }
 
 // The screen's tap-to-play overlay. Not a tap target: the first tap has to reach the game, which ignores
