@@ -7,6 +7,7 @@
 #include "games/voice_quiz/food_ranking/food_ranking.h"
 #include "games/voice_quiz/food_ranking/register.h"
 #include "platform/audio/audio.h"
+#include "platform/device/device.h"
 #include "platform/store/prefs.h"
 #include "services/events_manager.h"
 #include "shell/shell_testing.h"
@@ -170,4 +171,16 @@ TEST_F(FoodRankingTest, ABoardWithFewerFoodsIsWonWhenTheyAreAllPlaced) {
     }
     ASSERT_TRUE(w->RunUntil([&] { return gm().IsLevelCompleted; }, 3));
     EXPECT_FALSE(board->isRandomOn);
+}
+
+TEST_F(FoodRankingTest, TheCameraButtonSwapsTheBackdropForTheLivePicture) {
+    StartGame();
+    Prefs::SetInt("CameraPermission", 2);
+    Permissions::Set(Permissions::Camera, true);
+    ASSERT_TRUE(w->TapButton("CameraBtn"));
+    EXPECT_TRUE(chooser->_webCam->activeSelf());
+    EXPECT_FALSE(chooser->bg->activeSelf());
+    ASSERT_TRUE(w->TapButton("CameraBtn"));
+    EXPECT_FALSE(chooser->_webCam->activeSelf());
+    EXPECT_TRUE(chooser->bg->activeSelf());
 }

@@ -7,7 +7,9 @@
 
 #include "games/voice_quiz/meme_quiz/meme_quiz.h"
 #include "games/voice_quiz/meme_quiz/register.h"
+#include "platform/device/device.h"
 #include "platform/render/sprite.h"
+#include "platform/store/prefs.h"
 #include "services/events_manager.h"
 #include "shell/shell_testing.h"
 #include "shell/ui_kit.h"
@@ -234,4 +236,17 @@ TEST(MemeQuizDraw, EveryRecordPictureExistsInTheCatalogue) {
             }
         }
     }
+}
+
+TEST_P(MemeQuizTest, TheCameraButtonSwapsTheBackdropForTheLivePicture) {
+    Touch();
+    Prefs::SetInt("CameraPermission", 2);
+    Permissions::Set(Permissions::Camera, true);
+    ASSERT_TRUE(w->TapButton("CameraBtn"));
+    EXPECT_TRUE(quiz->_webCam->activeSelf());
+    EXPECT_FALSE(quiz->bg->activeSelf());
+    ASSERT_TRUE(w->TapButton("CameraBtn"));
+    EXPECT_FALSE(quiz->_webCam->activeSelf());
+    EXPECT_TRUE(quiz->bg->activeSelf());
+    EXPECT_EQ(quiz->count, 0) << "no answer";
 }

@@ -4,7 +4,9 @@
 
 #include "games/voice_quiz/meme_shooting/meme_shooting.h"
 #include "games/voice_quiz/meme_shooting/register.h"
+#include "platform/device/device.h"
 #include "platform/physics2d/physics2d.h"
+#include "platform/store/prefs.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "services/events_manager.h"
@@ -336,4 +338,14 @@ TEST_F(MemeBattleTest, AnEnemyThatLandsLoses) {
     EXPECT_FALSE(game->ismove) << "no shot after the end";
     ASSERT_TRUE(w->RunUntil([&] { return w->panel() == "fail"; }, 3));
     EXPECT_FALSE(gm().IsLevelCompleted);
+}
+
+TEST_F(MemeShootingTest, TheCameraButtonIsNoShot) {
+    Tap();
+    Prefs::SetInt("CameraPermission", 2);
+    Permissions::Set(Permissions::Camera, true);
+    ASSERT_TRUE(w->TapButton("CameraBtn"));
+    EXPECT_TRUE(game->_webcam->activeSelf());
+    EXPECT_FALSE(game->bg->activeSelf());
+    EXPECT_FALSE(game->isfire) << "a tap on a widget fires nothing";
 }
