@@ -13,6 +13,7 @@
 #include "games/action/crow_water/register.h"
 #include "games/action/fruit_cut/register.h"
 #include "games/action/laser_phone/register.h"
+#include "games/action/orbit_circle/register.h"
 #include "games/action/spring_ball/register.h"
 #include "games/action/teeth/register.h"
 #include "games/action/veg_chop/register.h"
@@ -41,6 +42,7 @@ void RegisterAll(engine::Registry& r) {
     laser_phone::register_templates(r);
     teeth::register_templates(r);
     veg_chop::register_templates(r);
+    orbit_circle::register_templates(r);
     voice_runner::register_templates(r);
     math_quiz::register_templates(r);
     code_memory::register_templates(r);

@@ -37,6 +37,7 @@ const Row kRows[] = {
     {"IphoneBlastGameController", "📱", "Laser the Phone", false, true},
     {"TeethBurstManager", "🐊", "Crocodile Teeth"},
     {"ToMakeLoopForVegeies", "🥕", "Chop the Veggies", true, false},
+    {"YellowRedCircleController", "🟡", "Orbit Circle"},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},
