@@ -22,7 +22,10 @@
 #include "games/puzzle/match_bottles/register.h"
 #include "games/puzzle/pair_path/register.h"
 #include "games/voice_quiz/code_memory/register.h"
+#include "games/voice_quiz/food_ranking/register.h"
 #include "games/voice_quiz/math_quiz/register.h"
+#include "games/voice_quiz/meme_quiz/register.h"
+#include "games/voice_quiz/meme_shooting/register.h"
 #include "games/voice_quiz/voice_runner/register.h"
 #include "levels/register.h"
 
@@ -45,6 +48,9 @@ void RegisterAll(engine::Registry& r) {
     voice_runner::register_templates(r);
     math_quiz::register_templates(r);
     code_memory::register_templates(r);
+    meme_quiz::register_templates(r);
+    food_ranking::register_templates(r);
+    meme_shooting::register_templates(r);
 }
 
 std::vector<std::string> ListedNames(const engine::Registry& r) {

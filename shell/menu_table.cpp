@@ -45,6 +45,13 @@ const Row kRows[] = {
     {"MathQuiz", "🧮", "Maths Quiz", false, false, true},
     {"Locker", "🔐", "Locker Code"},
     {"PasswordGuess", "🤫", "Password"},
+    {"BrainRotMemeGameController", "🤪", "Meme Test", true, false},
+    {"BrainRotWhoIsRealGameController", "🕵️", "Who Is Real?"},
+    {"BrainRotQuizGameController", "🌑", "Whose Shadow?"},
+    {"FoodRankingController", "🍔", "Food Ranking", false, true},
+    {"BrainRotShootingController", "🎯", "Meme Shooting"},
+    {"BrainRotShootingChallengeGameController", "🔫", "Ten Shot Challenge"},
+    {"BrainRotBattleGameControllewr", "👹", "Meme Battle"},
 };
 }  // namespace
 
