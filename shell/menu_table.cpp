@@ -38,7 +38,7 @@ const Row kRows[] = {
     {"TeethBurstManager", "🐊", "Crocodile Teeth"},
     {"ToMakeLoopForVegeies", "🥕", "Chop the Veggies", true, false},
     {"YellowRedCircleController", "🟡", "Orbit Circle"},
-    {"HammerAndNailController", "🔨", "Hammer the Nail"},
+    {"HammerAndNailController", "🔩", "Hammer the Nail"},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},
