@@ -29,6 +29,7 @@ const Row kRows[] = {
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
     {"BasketBall", "🏀", "Basketball", false, true},
     {"FruitDuelManager", "🗡️", "Fruit Duel", true, false},
+    {"RedGreenLightManager", "🚦", "Red Light, Green Light", false, true},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},

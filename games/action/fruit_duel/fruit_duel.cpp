@@ -38,9 +38,7 @@ int FruitDuelManager::BestScore() {
 }
 
 int FruitDuelManager::LvlNo() const {
-    int i = Prefs::GetInt(kLevelKey, 0);
-    // A value written by an older list of play times may point past this one.
-    return i >= 0 && i < (int)game_timer.size() ? i : 0;
+    return StageIndex(kLevelKey).getWithin((int)game_timer.size());
 }
 
 void FruitDuelManager::Start() {
@@ -103,8 +101,7 @@ Routine FruitDuelManager::LvlEnd() {
     // The clock stops once, so the panel opens once.
     if (ended_) co_return;
     ended_ = true;
-    Prefs::SetInt(kLevelKey, LvlNo());  // an index past the list played the first entry, so the next is the second
-    AdvanceStageIndex(kLevelKey, (int)game_timer.size());
+    StageIndex(kLevelKey).AdvanceWithin((int)game_timer.size());
     RecordBestScore(kBestKey, (float)score);
     BestScore();
 }
