@@ -10,6 +10,7 @@
 #include "shell/state/game_manager.h"
 #include "games/action/basketball/register.h"
 #include "games/action/fruit_duel/register.h"
+#include "games/action/ping_ball/register.h"
 #include "games/action/red_light/register.h"
 #include "games/puzzle/match_bottles/register.h"
 #include "games/puzzle/pair_path/register.h"
@@ -27,6 +28,7 @@ void RegisterAll(engine::Registry& r) {
     basketball::register_templates(r);
     fruit_duel::register_templates(r);
     red_light::register_templates(r);
+    ping_ball::register_templates(r);
     voice_runner::register_templates(r);
     math_quiz::register_templates(r);
     code_memory::register_templates(r);

@@ -30,6 +30,7 @@ const Row kRows[] = {
     {"BasketBall", "🏀", "Basketball", false, true},
     {"FruitDuelManager", "🗡️", "Fruit Duel", true, false},
     {"RedGreenLightManager", "🚦", "Red Light, Green Light", false, true},
+    {"PingBallGameController", "🏓", "Ping-Ball Cup", true, false},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},
