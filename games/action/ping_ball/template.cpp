@@ -22,11 +22,11 @@ namespace {
 constexpr float kTableY = 0.76f;
 constexpr float kTableLength = 2.74f, kTableWidth = 1.52f, kTableNear = 0.2f;
 constexpr float kBallRadius = 0.03f;
-constexpr float kCupTop = 0.075f, kCupBottom = 0.055f, kCupHeight = 0.14f;
+constexpr float kCupTop = 0.1f, kCupBottom = 0.072f, kCupHeight = 0.16f;  // a party cup, roomy for the ball
 constexpr float kRimY = kTableY + kCupHeight;
 constexpr int kAimLayer = 9;  // the invisible plane the marker slides on
-const Vector3 kHold{0.24f, 1.1f, -0.3f};  // a right hand, off the camera's line so the arc shows as a curve
-const Vector3 kAimView{0, 1.72f, -1.25f};
+const Vector3 kHold{0.22f, 1.32f, -0.2f};  // a right hand, off the camera's line so the arc shows as a curve
+const Vector3 kAimView{0, 2.05f, -1.05f};  // high enough that the table's depth reads
 const Color kSkin = Color::Hex(0xE0AC69);
 
 struct EnvStyle {
@@ -104,9 +104,9 @@ GameObject* BuildCup(Transform* et, const EnvStyle& s) {
         box->set_size({2 * Mathf::PI * r / kPieces + 0.01f, kCupHeight, 0.006f});
         box->set_sharedMaterial(Bouncy("Cup", 0.3f));
     }
-    Box3("CupFloor", ct, {0, -kCupHeight + 0.005f, 0}, {0.1f, 0.01f, 0.1f}, "Untagged", false);
+    Box3("CupFloor", ct, {0, -kCupHeight + 0.005f, 0}, {0.13f, 0.01f, 0.13f}, "Untagged", false);
     // Tall enough that a ball dropping in fast cannot pass it between two physics steps.
-    Box3("CupTrigger", ct, {0, -kCupHeight + 0.06f, 0}, {0.09f, 0.1f, 0.09f}, "P_2", true);
+    Box3("CupTrigger", ct, {0, -kCupHeight + 0.065f, 0}, {0.12f, 0.11f, 0.12f}, "P_2", true);
     return cup;
 }
 
@@ -141,7 +141,7 @@ GameObject* BuildHand(Transform* et, Env* e) {
     hand->transform()->set_localPosition(kHold);
     GameObject* palm = GameObject::Create("Palm", hand->transform());
     Transform* pt = palm->transform();
-    MeshPart("Forearm", pt, Mesh::Capsule(0.035f, 0.32f, 12), {0.02f, -0.12f, -0.16f}, kSkin, {-55, 0, 0});
+    MeshPart("Forearm", pt, Mesh::Capsule(0.035f, 0.32f, 12), {0.02f, -0.125f, -0.2f}, kSkin, {60, 0, 0});
     MeshPart("PalmPad", pt, Mesh::Box({0.09f, 0.025f, 0.1f}), {0, -kBallRadius - 0.015f, -0.02f}, kSkin);
     for (int i = 0; i < 4; ++i)
         MeshPart("Finger", pt, Mesh::Capsule(0.01f, 0.075f, 8), {-0.033f + i * 0.022f, -0.01f, 0.045f}, kSkin, {60, 0, 0});
@@ -243,7 +243,7 @@ GameObject* BuildEnv(Transform* root, const EnvStyle& s, PingBallGameController*
     e->_follower = shadow->AddComponent<FollowerBall>();
 
     GameObject* look = GameObject::Create("AimLook", et);
-    look->transform()->set_localPosition({0, 1.05f, 1.4f});
+    look->transform()->set_localPosition({0, 1.02f, 1.4f});
     // From behind the thrower, over the table.
     e->vCam1 = View("AimView", et, kAimView, look->transform(), 55)->gameObject();
     e->vCam2 = View("CupView", et, {s.cup_at.x + 0.42f, kRimY + 0.38f, s.cup_at.z - 0.5f}, cup->transform(), 45)->gameObject();
@@ -274,7 +274,7 @@ GameObject* BuildPingBall(Transform* parent) {
 
     Canvas* canvas = kit::MakeCanvas("PingBallUi", 10, root->transform());
     game->_canvas = canvas;
-    Image* hint = kit::MakeImage("DragHint", canvas->transform(), Box{.pos = {0, 130}, .size = {760, 150}, .anchor = Anchor::Bottom()},
+    Image* hint = kit::MakeImage("DragHint", canvas->transform(), Box{.pos = {0, -260}, .size = {760, 150}, .anchor = Anchor::Top()},
                                  "panel", Color::black().WithAlpha(0.45f));
     hint->set_raycastTarget(false);
     Image* finger = kit::MakeImage("Finger", hint->transform(), Box{.pos = {-290, 0}, .size = {110, 110}}, "emoji:👆");
