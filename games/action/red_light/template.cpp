@@ -62,10 +62,9 @@ AnimatorControllerPtr Looping(const std::string& name, std::vector<AnimationTrac
 }
 
 // A full-width stripe across the field, kept at the view's width.
-GameObject* Stripe(const std::string& name, Transform* parent, float y, float height, SpritePtr sprite, int order) {
+GameObject* Stripe(const std::string& name, Transform* parent, float y, SpritePtr sprite, int order) {
     SpriteRenderer* r = Piece(name, parent, std::move(sprite), {0, y, 0}, order);
     r->gameObject()->AddComponent<WidthScaler>()->widthOfSprite = kViewWidth;
-    (void)height;
     return r->gameObject();
 }
 
@@ -74,16 +73,16 @@ void BuildField(Transform* root) {
     Transform* ft = field->transform();
     // Lanes of lighter sand, the start line and the finish line.
     for (int i = 0; i < 7; ++i)
-        Stripe("Lane", ft, kStartY + 2 + i * 4, 2, Shape(SpriteShape::Rect, Color::Hex(0xF2D49B), {kViewWidth, 2}), -60);
-    Stripe("StartLine", ft, kStartY + 0.9f, 0.12f, Shape(SpriteShape::Rect, Color::white(), {kViewWidth, 0.12f}), -55);
-    GameObject* finish = Stripe("FinishLine", ft, kFinishY, 0.3f,
+        Stripe("Lane", ft, kStartY + 2 + i * 4, Shape(SpriteShape::Rect, Color::Hex(0xF2D49B), {kViewWidth, 2}), -60);
+    Stripe("StartLine", ft, kStartY + 0.9f, Shape(SpriteShape::Rect, Color::white(), {kViewWidth, 0.12f}), -55);
+    GameObject* finish = Stripe("FinishLine", ft, kFinishY,
                                 Shape(SpriteShape::Rect, Color::Hex(0xD32F2F), {kViewWidth, 0.3f}), -55);
     auto* line = finish->AddComponent<BoxCollider2D>();
     line->set_size({kViewWidth, 0.3f});
     line->set_isTrigger(true);
     finish->AddComponent<RedGreenLightWinTrigger>();
     // Beyond the line: the doll's stage, a tree, and a wall across the end.
-    Stripe("EndWall", ft, kDollY + 2.6f, 5, Shape(SpriteShape::Gradient, Color::Hex(0xF48FB1), {kViewWidth, 5}, Color::Hex(0xF8BBD0)), -58);
+    Stripe("EndWall", ft, kDollY + 2.6f, Shape(SpriteShape::Gradient, Color::Hex(0xF48FB1), {kViewWidth, 5}, Color::Hex(0xF8BBD0)), -58);
     Piece("Tree", ft, Sprites::Emoji("🌳", 4.2f), {-3.3f, kDollY + 1.2f, 0}, -40);
     Piece("Stage", ft, Shape(SpriteShape::RoundedRect, Color::Hex(0x8D6E63), {3.4f, 0.7f}), {0, kDollY - 1.9f, 0}, -41);
 
@@ -98,7 +97,7 @@ void BuildField(Transform* root) {
         for (int i = 0; i < 10; ++i)
             Piece("Hazard", wall->transform(), Shape(SpriteShape::Rect, i % 2 ? Color::Hex(0x212121) : Color::Hex(0xFFC107),
                                                      {0.55f, 2}),
-                  {-side * 0.2f, -18 + i * 4.f + (i % 2) * 0.f, 0}, -50);
+                  {-side * 0.2f, -18 + i * 4.f, 0}, -50);
         Piece("Wire", wall->transform(), Shape(SpriteShape::Rect, Color::Hex(0xD50000), {0.12f, 40}), {-side * 0.5f, 0, 0}, -49);
     }
 }
