@@ -15,6 +15,7 @@
 #include "games/action/red_light/register.h"
 #include "games/action/crow_water/register.h"
 #include "games/action/fruit_cut/register.h"
+#include "games/action/hammer_nail/register.h"
 #include "games/action/laser_phone/register.h"
 #include "games/action/orbit_circle/register.h"
 #include "games/action/spring_ball/register.h"
@@ -24,7 +25,10 @@
 #include "games/puzzle/match_bottles/register.h"
 #include "games/puzzle/pair_path/register.h"
 #include "games/voice_quiz/code_memory/register.h"
+#include "games/voice_quiz/food_ranking/register.h"
 #include "games/voice_quiz/math_quiz/register.h"
+#include "games/voice_quiz/meme_quiz/register.h"
+#include "games/voice_quiz/meme_shooting/register.h"
 #include "games/voice_quiz/voice_runner/register.h"
 #include "levels/register.h"
 
@@ -46,9 +50,13 @@ void RegisterAll(engine::Registry& r) {
     teeth::register_templates(r);
     veg_chop::register_templates(r);
     orbit_circle::register_templates(r);
+    hammer_nail::register_templates(r);
     voice_runner::register_templates(r);
     math_quiz::register_templates(r);
     code_memory::register_templates(r);
+    meme_quiz::register_templates(r);
+    food_ranking::register_templates(r);
+    meme_shooting::register_templates(r);
 }
 
 std::vector<std::string> ListedNames(const engine::Registry& r) {

@@ -41,12 +41,20 @@ const Row kRows[] = {
     {"TeethBurstManager", "🐊", "Crocodile Teeth"},
     {"ToMakeLoopForVegeies", "🥕", "Chop the Veggies", true, false},
     {"YellowRedCircleController", "🟡", "Orbit Circle"},
+    {"HammerAndNailController", "🔩", "Hammer the Nail"},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},
     {"MathQuiz", "🧮", "Maths Quiz", false, false, true},
     {"Locker", "🔐", "Locker Code"},
     {"PasswordGuess", "🤫", "Password"},
+    {"BrainRotMemeGameController", "🤪", "Meme Test", true, false},
+    {"BrainRotWhoIsRealGameController", "🕵️", "Who Is Real?"},
+    {"BrainRotQuizGameController", "🌑", "Whose Shadow?"},
+    {"FoodRankingController", "🍔", "Food Ranking", false, true},
+    {"BrainRotShootingController", "🎯", "Meme Shooting"},
+    {"BrainRotShootingChallengeGameController", "🔫", "Ten Shot Challenge"},
+    {"BrainRotBattleGameControllewr", "👹", "Meme Battle"},
 };
 }  // namespace
 
