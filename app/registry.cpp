@@ -10,6 +10,9 @@
 #include "shell/register.h"
 #include "shell/state/game_manager.h"
 #include "games/action/basketball/register.h"
+#include "games/action/fruit_duel/register.h"
+#include "games/action/ping_ball/register.h"
+#include "games/action/red_light/register.h"
 #include "games/action/crow_water/register.h"
 #include "games/action/fruit_cut/register.h"
 #include "games/action/hammer_nail/register.h"
@@ -38,6 +41,9 @@ void RegisterAll(engine::Registry& r) {
     match_bottles::register_templates(r);
     bomb_chips::register_templates(r);
     basketball::register_templates(r);
+    fruit_duel::register_templates(r);
+    red_light::register_templates(r);
+    ping_ball::register_templates(r);
     fruit_cut::register_templates(r);
     crow_water::register_templates(r);
     spring_ball::register_templates(r);
