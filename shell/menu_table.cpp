@@ -43,6 +43,7 @@ const Row kRows[] = {
     {"YellowRedCircleController", "🟡", "Orbit Circle"},
     {"HammerAndNailController", "🔩", "Hammer the Nail"},
     {"PartsMovement", "😜", "Funny Face", true, false},
+    {"TargetGameController", "⭕", "Target Range", true, false},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},
