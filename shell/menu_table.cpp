@@ -44,6 +44,7 @@ const Row kRows[] = {
     {"HammerAndNailController", "🔩", "Hammer the Nail"},
     {"PartsMovement", "😜", "Funny Face", true, false},
     {"TargetGameController", "⭕", "Target Range", true, false},
+    {"ChopstickGameController", "🥢", "Chopstick Drop", true, false},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},
