@@ -25,6 +25,7 @@ const Row kRows[] = {
     {"Level43", "🔨", "Toolkit"},
     {"Level49", "🔑", "Key Match"},
     {"PcSortingGame", "🖥️", "Set Up the PC", false, true},
+    {"Level18Manager", "🍦", "Fruit Fun"},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
     {"BasketBall", "🏀", "Basketball", false, true},
