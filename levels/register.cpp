@@ -11,6 +11,7 @@ void register_templates(engine::Registry& r) {
     RegisterOutlineLevels(r);
     RegisterLevel23(r);
     RegisterLevel18(r);
+    RegisterLevel19(r);
 }
 
 }  // namespace levels

@@ -8,4 +8,5 @@ void RegisterLevel10(engine::Registry& r);
 void RegisterOutlineLevels(engine::Registry& r);
 void RegisterLevel23(engine::Registry& r);
 void RegisterLevel18(engine::Registry& r);
+void RegisterLevel19(engine::Registry& r);
 }  // namespace levels

@@ -26,6 +26,7 @@ const Row kRows[] = {
     {"Level49", "🔑", "Key Match"},
     {"PcSortingGame", "🖥️", "Set Up the PC", false, true},
     {"Level18Manager", "🍦", "Fruit Fun"},
+    {"Level19Manager", "🧩", "Body Puzzle"},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
     {"BasketBall", "🏀", "Basketball", false, true},

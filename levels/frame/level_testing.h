@@ -35,6 +35,24 @@ struct LevelWorld {
         w.Drag(Screen(piece), Screen(target), seconds);
     }
 
+    // A drag in single frames that rests on its end before the release, for pieces that trail the finger.
+    void DragAndRest(engine::Vector2 a, engine::Vector2 b, int moveFrames = 20, int restFrames = 40) {
+        auto& in = w.world().input();
+        in.FeedPointer(0, engine::PointerAction::Down, a);
+        w.Frame();
+        for (int i = 1; i <= moveFrames; ++i) {
+            in.FeedPointer(0, engine::PointerAction::Move, a + (b - a) * (float(i) / float(moveFrames)));
+            w.Frame();
+        }
+        w.Frames(restFrames);
+        in.FeedPointer(0, engine::PointerAction::Up, b);
+        w.Frame();
+        w.Frame();
+    }
+    void DragAndRest(engine::GameObject* piece, engine::Vector3 to) {
+        DragAndRest(Screen(piece), engine::testing::ShellWorld::ScreenOf(to));
+    }
+
     // Result calls that reached the shell's panels: the progression events the win and fail calls send.
     static int Wins() { return Count("Complete:"); }
     static int Fails() { return Count("Fail:"); }
