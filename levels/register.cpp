@@ -12,6 +12,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel23(r);
     RegisterLevel18(r);
     RegisterLevel19(r);
+    RegisterLevel25(r);
 }
 
 }  // namespace levels

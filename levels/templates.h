@@ -9,4 +9,5 @@ void RegisterOutlineLevels(engine::Registry& r);
 void RegisterLevel23(engine::Registry& r);
 void RegisterLevel18(engine::Registry& r);
 void RegisterLevel19(engine::Registry& r);
+void RegisterLevel25(engine::Registry& r);
 }  // namespace levels

@@ -27,6 +27,7 @@ const Row kRows[] = {
     {"PcSortingGame", "🖥️", "Set Up the PC", false, true},
     {"Level18Manager", "🍦", "Fruit Fun"},
     {"Level19Manager", "🧩", "Body Puzzle"},
+    {"Level25Manager", "🗑️", "Garbage Sort"},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
     {"BasketBall", "🏀", "Basketball", false, true},
