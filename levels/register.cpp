@@ -13,6 +13,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel18(r);
     RegisterLevel19(r);
     RegisterLevel25(r);
+    RegisterLevel27(r);
 }
 
 }  // namespace levels

@@ -10,4 +10,5 @@ void RegisterLevel23(engine::Registry& r);
 void RegisterLevel18(engine::Registry& r);
 void RegisterLevel19(engine::Registry& r);
 void RegisterLevel25(engine::Registry& r);
+void RegisterLevel27(engine::Registry& r);
 }  // namespace levels

@@ -28,6 +28,7 @@ const Row kRows[] = {
     {"Level18Manager", "🍦", "Fruit Fun"},
     {"Level19Manager", "🧩", "Body Puzzle"},
     {"Level25Manager", "🗑️", "Garbage Sort"},
+    {"Level27Manager", "🍽️", "Fruit Plates"},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
     {"BasketBall", "🏀", "Basketball", false, true},
