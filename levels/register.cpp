@@ -14,6 +14,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel19(r);
     RegisterLevel25(r);
     RegisterLevel27(r);
+    RegisterLevel36(r);
 }
 
 }  // namespace levels

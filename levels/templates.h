@@ -11,4 +11,5 @@ void RegisterLevel18(engine::Registry& r);
 void RegisterLevel19(engine::Registry& r);
 void RegisterLevel25(engine::Registry& r);
 void RegisterLevel27(engine::Registry& r);
+void RegisterLevel36(engine::Registry& r);
 }  // namespace levels

@@ -29,6 +29,7 @@ const Row kRows[] = {
     {"Level19Manager", "🧩", "Body Puzzle"},
     {"Level25Manager", "🗑️", "Garbage Sort"},
     {"Level27Manager", "🍽️", "Fruit Plates"},
+    {"Level36Trigger", "🥄", "Spoons in Order"},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
     {"BasketBall", "🏀", "Basketball", false, true},
