@@ -15,6 +15,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel25(r);
     RegisterLevel27(r);
     RegisterLevel36(r);
+    RegisterLevel52(r);
 }
 
 }  // namespace levels

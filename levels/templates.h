@@ -12,4 +12,5 @@ void RegisterLevel19(engine::Registry& r);
 void RegisterLevel25(engine::Registry& r);
 void RegisterLevel27(engine::Registry& r);
 void RegisterLevel36(engine::Registry& r);
+void RegisterLevel52(engine::Registry& r);
 }  // namespace levels

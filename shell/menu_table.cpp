@@ -30,6 +30,7 @@ const Row kRows[] = {
     {"Level25Manager", "🗑️", "Garbage Sort"},
     {"Level27Manager", "🍽️", "Fruit Plates"},
     {"Level36Trigger", "🥄", "Spoons in Order"},
+    {"Level52", "🦋", "Butterfly Wings"},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
     {"BasketBall", "🏀", "Basketball", false, true},
