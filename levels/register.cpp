@@ -16,6 +16,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel27(r);
     RegisterLevel36(r);
     RegisterLevel52(r);
+    RegisterJarRows(r);
 }
 
 }  // namespace levels

@@ -13,4 +13,5 @@ void RegisterLevel25(engine::Registry& r);
 void RegisterLevel27(engine::Registry& r);
 void RegisterLevel36(engine::Registry& r);
 void RegisterLevel52(engine::Registry& r);
+void RegisterJarRows(engine::Registry& r);
 }  // namespace levels

@@ -31,6 +31,8 @@ const Row kRows[] = {
     {"Level27Manager", "🍽️", "Fruit Plates"},
     {"Level36Trigger", "🥄", "Spoons in Order"},
     {"Level52", "🦋", "Butterfly Wings"},
+    {"Level28Order", "🍯", "Jar Order"},
+    {"Level64", "📊", "Tower Order"},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
     {"BasketBall", "🏀", "Basketball", false, true},
