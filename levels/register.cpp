@@ -17,6 +17,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel36(r);
     RegisterLevel52(r);
     RegisterJarRows(r);
+    RegisterLevel29(r);
 }
 
 }  // namespace levels

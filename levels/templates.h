@@ -14,4 +14,5 @@ void RegisterLevel27(engine::Registry& r);
 void RegisterLevel36(engine::Registry& r);
 void RegisterLevel52(engine::Registry& r);
 void RegisterJarRows(engine::Registry& r);
+void RegisterLevel29(engine::Registry& r);
 }  // namespace levels

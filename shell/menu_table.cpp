@@ -33,6 +33,7 @@ const Row kRows[] = {
     {"Level52", "🦋", "Butterfly Wings"},
     {"Level28Order", "🍯", "Jar Order"},
     {"Level64", "📊", "Tower Order"},
+    {"Level29Order", "🍨", "Scoops of Fun"},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
     {"BasketBall", "🏀", "Basketball", false, true},

@@ -43,8 +43,6 @@ void JarRows::SetStartOrder() {
 }
 
 void JarRows::SendJar(RowJar* jar) {
-    // A swap still in the air is finished first: its jars are not at their places yet.
-    if (!gate_.open()) return;
     if (selectedJars.empty()) {
         selectedJars.push_back(jar);
         DOScale(jar->transform(), 1.1f, 0.3f);
@@ -57,6 +55,8 @@ void JarRows::SendJar(RowJar* jar) {
         return;
     }
     if (selected == jar || selected->isUpper != jar->isUpper) return;
+    // A swap still in the air lands first, so both jars are read at their places; the selection stays.
+    if (!gate_.open()) return;
     PlayClip(source1.get(), change, false, true);
     DOScale(selected->transform(), 1.0f, 0.3f);
     gate_.Swap(selected, jar);

@@ -1,5 +1,5 @@
-// Levels 28 and 64 through taps: both rows sorted win once, the lower row hidden until the upper one is done, taps
-// while a swap is in the air ignored, the countdown's loss, and a last swap just before the zero still wins.
+// Levels 28 and 64 through taps: both rows sorted win once, the lower row hidden until the upper one is done, a swap
+// tap while a swap is in the air ignored, the countdown's loss, and a last swap just before the zero still wins.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -98,17 +98,20 @@ TEST_P(JarRowLevels, TheHiddenLowerRowAndTheOtherRowTakeNoSelection) {
     EXPECT_EQ(r.l->selectedJars.size(), 1u);
 }
 
-TEST_P(JarRowLevels, TapsWhileASwapIsInTheAirAreIgnored) {
+TEST_P(JarRowLevels, ASwapTapWhileASwapIsInTheAirIsIgnored) {
     RowsRun r(GetParam());
     auto& row = r.l->upperJars;
     Vector3 slot0 = row[0]->transform()->position(), slot1 = row[1]->transform()->position();
     r.Tap(row[0]->gameObject());
     r.Tap(row[1]->gameObject());
     EXPECT_TRUE(r.l->swapInAir());
+    // A jar can be chosen meanwhile, but the swap tap waits for the landing.
     r.Tap(row[2]->gameObject());
     r.Tap(row[3]->gameObject());
-    EXPECT_TRUE(r.l->selectedJars.empty());
+    ASSERT_EQ(r.l->selectedJars.size(), 1u);
+    EXPECT_EQ(r.l->selectedJars[0].get(), row[2].get());
     EXPECT_EQ(row[2]->index, 2);
+    EXPECT_EQ(row[3]->index, 3);
     r.w.Step(0.6f);
     EXPECT_FALSE(r.l->swapInAir());
     EXPECT_LT((row[0]->transform()->position() - slot1).magnitude(), 1e-4f);
