@@ -18,6 +18,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel52(r);
     RegisterJarRows(r);
     RegisterLevel29(r);
+    RegisterMemoryPairs(r);
 }
 
 }  // namespace levels

@@ -15,4 +15,5 @@ void RegisterLevel36(engine::Registry& r);
 void RegisterLevel52(engine::Registry& r);
 void RegisterJarRows(engine::Registry& r);
 void RegisterLevel29(engine::Registry& r);
+void RegisterMemoryPairs(engine::Registry& r);
 }  // namespace levels

@@ -34,6 +34,7 @@ const Row kRows[] = {
     {"Level28Order", "🍯", "Jar Order"},
     {"Level64", "📊", "Tower Order"},
     {"Level29Order", "🍨", "Scoops of Fun"},
+    {"MemoryMatchController", "🃏", "Memory Pairs"},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
     {"BasketBall", "🏀", "Basketball", false, true},
