@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "app/options.h"
@@ -34,21 +33,6 @@
 using namespace engine;
 
 namespace {
-bool ReadScript(const std::string& file, std::vector<ScriptCommand>& out, std::string& err) {
-    std::ifstream f(file);
-    if (!f) {
-        err = "can't read script " + file;
-        return false;
-    }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    if (!ParseScript(ss.str(), out, err)) {
-        err = file + ": " + err;
-        return false;
-    }
-    return true;
-}
-
 KeyCode KeyFromWindow(int k) {
     if (k >= 'a' && k <= 'z') return (KeyCode)((int)KeyCode::A + (k - 'a'));
     if (k >= '0' && k <= '9') return (KeyCode)((int)KeyCode::Alpha0 + (k - '0'));
@@ -149,7 +133,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::vector<ScriptCommand> script;
-    if (!opt.script.empty() && !ReadScript(opt.script, script, err)) {
+    if (!opt.script.empty() && !ReadScriptFile(opt.script, script, err)) {
         std::fprintf(stderr, "mini-games: %s\n", err.c_str());
         return 2;
     }
@@ -162,6 +146,9 @@ int main(int argc, char** argv) {
     if (opt.deviceMemory) Device::Override({.systemMemorySize = *opt.deviceMemory});
     if (opt.offline) Device::SetOnline(false);
     if (opt.simulateLowMemory) Device::SimulateLowMemoryAfter(5);
+    // Headless runs keep the synthetic picture so they stay the same on every machine.
+    const bool realCamera = opt.camera.empty() ? !opt.headless : opt.camera == "auto";
+    WebCamTexture::SetSource(realCamera ? CameraSource::Auto : CameraSource::Synthetic);
     for (auto& [k, v] : opt.remote) sdk::RemoteConfig::SetOverride(k, v);
     LoadGameConfig(dataDir);
     {
@@ -211,24 +198,29 @@ int main(int argc, char** argv) {
     }
 
     long frames = 0;
+    bool shotFailed = false;  // a frame of --shot-every could not be written: the run ends as a failure
     auto frame = [&](float dt) {
         ctx.Frame(dt);
         ++frames;
-        if (opt.shotEvery > 0 && frames % opt.shotEvery == 0) {
+        if (opt.shotEvery > 0 && frames % opt.shotEvery == 0 && !shotFailed) {
             std::filesystem::create_directories(opt.shotDir, ec);
             char name[64];
             std::snprintf(name, sizeof name, "/frame_%06ld.png", frames);
-            render.SaveShot(opt.shotDir + name);
+            if (!render.SaveShot(opt.shotDir + name)) {
+                std::fprintf(stderr, "mini-games: could not write %s%s%s\n", (opt.shotDir + name).c_str(),
+                             ec ? ": " : "", ec ? ec.message().c_str() : "");
+                shotFailed = true;
+            }
         }
     };
-    auto done = [&] { return ctx.quitRequested() || (opt.frames >= 0 && frames >= opt.frames); };
+    auto done = [&] { return ctx.quitRequested() || shotFailed || (opt.frames >= 0 && frames >= opt.frames); };
 
     int rc = 0;
     if (!script.empty()) {
         ScriptHost host;
         host.wait = [&](float s) {
-            int n = (int)(s * 60 + 0.5f);
-            for (int i = 0; i < n && !ctx.quitRequested(); ++i) frame(1.f / 60);
+            for (long long i = 0, n = ScriptFrames(s); i < n && !ctx.quitRequested() && !shotFailed; ++i)
+                frame(1.f / 60);
         };
         host.tap = [&](Vector2 p) { input.Tap(p); };
         host.drag = [&](Vector2 a, Vector2 b, float s) { input.Drag(a, b, s); };
@@ -288,11 +280,15 @@ int main(int argc, char** argv) {
             frame(1.f / 60);
         }
     }
+    if (shotFailed) rc = 1;
     if (rc == 0 && !opt.shot.empty() && !render.SaveShot(opt.shot)) {
         std::fprintf(stderr, "mini-games: could not write %s\n", opt.shot.c_str());
         rc = 1;
     }
     sdk::Shutdown();
-    Prefs::Close();
+    if (!Prefs::Close() && rc == 0) {
+        std::fprintf(stderr, "mini-games: some settings could not be saved (see the error above)\n");
+        rc = 1;
+    }
     return rc;
 }
