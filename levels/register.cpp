@@ -19,6 +19,7 @@ void register_templates(engine::Registry& r) {
     RegisterJarRows(r);
     RegisterLevel29(r);
     RegisterMemoryPairs(r);
+    RegisterLevel32(r);
 }
 
 }  // namespace levels

@@ -16,4 +16,5 @@ void RegisterLevel52(engine::Registry& r);
 void RegisterJarRows(engine::Registry& r);
 void RegisterLevel29(engine::Registry& r);
 void RegisterMemoryPairs(engine::Registry& r);
+void RegisterLevel32(engine::Registry& r);
 }  // namespace levels

@@ -35,6 +35,7 @@ const Row kRows[] = {
     {"Level64", "📊", "Tower Order"},
     {"Level29Order", "🍨", "Scoops of Fun"},
     {"MemoryMatchController", "🃏", "Memory Pairs"},
+    {"Level32Manager", "🦜", "Parrot Path"},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
     {"BombChipsManager", "💣", "Bomb Chips", true, false},
