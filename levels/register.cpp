@@ -20,6 +20,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel29(r);
     RegisterMemoryPairs(r);
     RegisterLevel32(r);
+    RegisterLevel48(r);
 }
 
 }  // namespace levels

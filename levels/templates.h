@@ -17,4 +17,5 @@ void RegisterJarRows(engine::Registry& r);
 void RegisterLevel29(engine::Registry& r);
 void RegisterMemoryPairs(engine::Registry& r);
 void RegisterLevel32(engine::Registry& r);
+void RegisterLevel48(engine::Registry& r);
 }  // namespace levels

@@ -36,6 +36,7 @@ const Row kRows[] = {
     {"Level29Order", "🍨", "Scoops of Fun"},
     {"MemoryMatchController", "🃏", "Memory Pairs"},
     {"Level32Manager", "🦜", "Parrot Path"},
+    {"Level48GameController", "🔵", "Dot Hunt"},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
     {"BombChipsManager", "💣", "Bomb Chips", true, false},
