@@ -21,6 +21,7 @@ void register_templates(engine::Registry& r) {
     RegisterMemoryPairs(r);
     RegisterLevel32(r);
     RegisterLevel48(r);
+    RegisterLevel5(r);
 }
 
 }  // namespace levels

@@ -18,4 +18,5 @@ void RegisterLevel29(engine::Registry& r);
 void RegisterMemoryPairs(engine::Registry& r);
 void RegisterLevel32(engine::Registry& r);
 void RegisterLevel48(engine::Registry& r);
+void RegisterLevel5(engine::Registry& r);
 }  // namespace levels

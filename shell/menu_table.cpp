@@ -37,6 +37,7 @@ const Row kRows[] = {
     {"MemoryMatchController", "🃏", "Memory Pairs"},
     {"Level32Manager", "🦜", "Parrot Path"},
     {"Level48GameController", "🔵", "Dot Hunt"},
+    {"Level5Manager", "⭐", "One Line Star"},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
     {"BombChipsManager", "💣", "Bomb Chips", true, false},
