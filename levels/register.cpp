@@ -22,6 +22,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel32(r);
     RegisterLevel48(r);
     RegisterLevel5(r);
+    RegisterLevel13(r);
 }
 
 }  // namespace levels

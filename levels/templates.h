@@ -19,4 +19,5 @@ void RegisterMemoryPairs(engine::Registry& r);
 void RegisterLevel32(engine::Registry& r);
 void RegisterLevel48(engine::Registry& r);
 void RegisterLevel5(engine::Registry& r);
+void RegisterLevel13(engine::Registry& r);
 }  // namespace levels

@@ -38,6 +38,7 @@ const Row kRows[] = {
     {"Level32Manager", "🦜", "Parrot Path"},
     {"Level48GameController", "🔵", "Dot Hunt"},
     {"Level5Manager", "⭐", "One Line Star"},
+    {"Level13Boat", "🛶", "Tap to Save"},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
     {"BombChipsManager", "💣", "Bomb Chips", true, false},
