@@ -23,6 +23,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel48(r);
     RegisterLevel5(r);
     RegisterLevel13(r);
+    RegisterLevel39(r);
 }
 
 }  // namespace levels

@@ -20,4 +20,5 @@ void RegisterLevel32(engine::Registry& r);
 void RegisterLevel48(engine::Registry& r);
 void RegisterLevel5(engine::Registry& r);
 void RegisterLevel13(engine::Registry& r);
+void RegisterLevel39(engine::Registry& r);
 }  // namespace levels

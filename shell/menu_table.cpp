@@ -39,6 +39,7 @@ const Row kRows[] = {
     {"Level48GameController", "🔵", "Dot Hunt"},
     {"Level5Manager", "⭐", "One Line Star"},
     {"Level13Boat", "🛶", "Tap to Save"},
+    {"Level39", "🚗", "Safe Parking"},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
     {"BombChipsManager", "💣", "Bomb Chips", true, false},
