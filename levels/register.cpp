@@ -24,6 +24,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel5(r);
     RegisterLevel13(r);
     RegisterLevel39(r);
+    RegisterLevel58(r);
 }
 
 }  // namespace levels

@@ -21,4 +21,5 @@ void RegisterLevel48(engine::Registry& r);
 void RegisterLevel5(engine::Registry& r);
 void RegisterLevel13(engine::Registry& r);
 void RegisterLevel39(engine::Registry& r);
+void RegisterLevel58(engine::Registry& r);
 }  // namespace levels

@@ -40,6 +40,7 @@ const Row kRows[] = {
     {"Level5Manager", "⭐", "One Line Star"},
     {"Level13Boat", "🛶", "Tap to Save"},
     {"Level39", "🚗", "Safe Parking"},
+    {"Level58Manager", "🏍️", "Bike Spin"},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
     {"BombChipsManager", "💣", "Bomb Chips", true, false},
