@@ -44,7 +44,6 @@ public:
     std::shared_ptr<engine::AudioClip> connect;
 
     int line_Index() const { return StageKey(); }
-    void Awake() override { ApplyCameraSize(row()); }
     int FindLine(Level5Point* p1, Level5Point* p2) const;
     bool IsLineComplete(Level5Point* p1, Level5Point* p2);
     bool AreObjectsOff() const;

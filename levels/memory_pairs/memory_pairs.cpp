@@ -2,6 +2,7 @@
 #include "levels/memory_pairs/memory_pairs.h"
 
 #include "platform/audio/audio.h"
+#include "platform/physics2d/physics2d.h"
 #include "platform/render/renderers.h"
 #include "platform/tween/tweens.h"
 #include "shell/state/game_manager.h"
@@ -76,6 +77,9 @@ Routine MemoryMatchController::CheckMatch() {
         if (MatchSound) MatchSound->Play();
         a->SetOrder(1);
         b->SetOrder(1);
+        // Out of play: a pair flying over the grid must not take the taps meant for the cards below.
+        for (MemoryMatchCard* c : {a, b})
+            if (auto* col = c->GetComponent<Collider2D>()) col->set_enabled(false);
         ToMatchedPlace(a, firstCardMatchecPos.get());
         ToMatchedPlace(b, secondCardMatchedPos.get());
         canFlip = true;
