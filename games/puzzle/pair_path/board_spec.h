@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "shell/grid_path_rules.h"
+
 namespace pair_path {
 
-struct GridCell {
-    int col = 0, row = 0;
-    bool operator==(const GridCell&) const = default;
-};
+using grid_path::EdgeNeighbours;
+using grid_path::GridCell;
 
 struct BoardSpec {
     int cols = 0, rows = 0;
@@ -20,10 +20,6 @@ struct BoardSpec {
 
 // The boards shipped with the game, smallest first (generated data).
 const std::vector<BoardSpec>& ShippedBoards();
-
-inline bool EdgeNeighbours(GridCell a, GridCell b) {
-    return std::abs(a.col - b.col) + std::abs(a.row - b.row) == 1;
-}
 
 // Empty when the solution is sound: every cell covered exactly once, each path at least `minLength` cells
 // of edge-neighbour steps; otherwise what is wrong.

@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/sprite.h"
 #include "platform/render/renderers.h"
+#include "shell/grid_puzzle.h"
 
 namespace engine {
 class AudioSource;
@@ -20,25 +21,6 @@ class Animator;
 }  // namespace engine
 
 class FreeFlowManager;
-
-// One cell of a board.
-class BoardBlock : public engine::Behaviour {
-public:
-    pair_path::GridCell position;
-    bool isFill = false;
-    bool isTaken = false;
-    engine::Color color = engine::Color::white();
-    int pairIndex = -1;
-    engine::Ref<engine::SpriteRenderer> spriteRenderer;  // endpoint dot
-    engine::Ref<engine::SpriteRenderer> blockBg;         // tint while on a stored path
-    int BlockPairindex = 0;
-
-    void SetFill();
-    void InPathBlock(engine::Color c);
-    void RemovedFromPathblocks();
-    void Pop();
-    void CheckOut() {}
-};
 
 // The line of one pair.
 class LineControl : public engine::Behaviour {
@@ -60,28 +42,6 @@ struct BlockPair {
     engine::Color color = engine::Color::white();
     std::vector<engine::Ref<BoardBlock>> pathBlocks;
     bool isCompleted = false;
-};
-
-// Reads the first touch and finds the cell under it.
-class TouchRaySingle : public engine::Behaviour {
-public:
-    engine::Ref<BoardBlock> boardBlock;
-    engine::Ref<engine::Camera> mainCam;
-    int touch1ID = 0;
-    engine::Vector2 startPos1, currentPos1;
-    std::function<void()> OnPlayer1Down, OnPlayer1Up;
-    std::vector<engine::Ref<engine::GameObject>> objectsToCheck;
-    bool player1Input = false, isUpOutside = false;
-
-    void Start() override;
-    void Update() override;
-    void OnDisable() override { UnBindAllEvents(); }
-    void CheckTouchEnd(int id);
-    void UnBindAllEvents();
-    bool AreObjectsOn() const;
-
-private:
-    BoardBlock* CellUnder(engine::Vector2 screen, engine::Vector2& hit) const;
 };
 
 // One board: its cells, pairs and the stroke being drawn.
