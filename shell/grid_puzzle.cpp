@@ -2,12 +2,17 @@
 #include "shell/grid_puzzle.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/ui/ui.h"
+#include "platform/audio/audio.h"
 #include "services/ad_caller.h"
+#include "shell/helpers.h"
+#include "shell/ui_kit.h"
 #include "shell/levels_manager.h"
 #include "shell/state/game_manager.h"
 
@@ -53,6 +58,30 @@ void BoardBlock::Mirror(const grid_path::BlockState& s, Color tint) {
     isFill = s.isFill;
     if (s.bgShown) InPathBlock(tint);
     else HideTint();
+}
+
+// ---- LineControl ----
+
+void LineControl::SetLineGradient() {
+    gradient = Gradient{};
+    gradient.mode = GradientMode::Fixed;
+    gradient.SetKeys({{color, 0}}, {{color.a, 0}});
+    if (lineRenderer) lineRenderer->set_colorGradient(gradient);
+}
+
+void LineControl::SetColor(Color c) {
+    color = c;
+    SetLineGradient();
+}
+
+void LineControl::GiveLinePoints(const std::vector<Vector3>& points) {
+    if (!lineRenderer) throw MissingObject("LineControl " + name() + " has no line renderer");
+    lineRenderer->set_positionCount(int(points.size()));
+    lineRenderer->SetPositions(points);
+}
+
+void LineControl::RemoveLinePoints() {
+    if (lineRenderer) lineRenderer->set_positionCount(0);
 }
 
 // ---- TouchRaySingle ----
@@ -124,6 +153,14 @@ bool TouchRaySingle::AreObjectsOn() const {
     return false;
 }
 
+// ---- GridPuzzleManager ----
+
+void GridPuzzleManager::PlayOneShotClip(const std::shared_ptr<AudioClip>& clip) { ::PlayOneShotClip(sound, clip); }
+
+void GridPuzzleManager::PlayClip(const std::shared_ptr<AudioClip>& clip, bool interrupt) {
+    ::PlayClip(sound, clip, sound ? sound->loop() : false, interrupt);
+}
+
 // ---- board choice ----
 
 int ChooseBoard(int won, int n, bool& isReplay, int& takeLevel) {
@@ -166,4 +203,67 @@ void TakeOverShellCamera(const char* who) {
     }
     if (lm->cam) lm->cam->SetActive(false);
     if (lm->uiCan) lm->uiCan->set_worldCamera(nullptr);
+}
+
+// ---- template helpers ----
+
+SpritePtr GridShape(SpriteShape shape, float size) {
+    static std::map<std::pair<int, int>, SpritePtr> cache;
+    auto key = std::make_pair(int(shape), int(size * 1000));
+    auto& s = cache[key];
+    if (!s) {
+        SpriteDef d;
+        d.name = "grid_puzzle_shape";
+        d.shape = shape;
+        d.size = {size, size};
+        d.radius = 0.18f;
+        d.thickness = 0.16f;
+        s = Sprites::Make(d);
+    }
+    return s;
+}
+
+SpriteRenderer* AddGridSprite(GameObject* go, SpritePtr s, Color c, int order) {
+    auto* r = go->AddComponent<SpriteRenderer>(std::move(s));
+    r->color = c;
+    r->sortingOrder = order;
+    return r;
+}
+
+float GridCellSize(int cols) { return std::min(1.3f, 10.2f / float(std::max(cols, 1))); }
+
+Camera* MakeGridCamera(Transform* parent, Color background) {
+    GameObject* camGo = GameObject::Create("Main Camera", parent);
+    camGo->set_tag("MainCamera");
+    camGo->transform()->set_position({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 9.6f;
+    cam->backgroundColor = background;
+    return cam;
+}
+
+std::vector<const Template*> MakeBoardTemplates(const std::string& prefix, size_t count,
+                                               std::function<GameObject*(size_t, Transform*)> build) {
+    static std::vector<std::unique_ptr<Template>> owned;
+    std::vector<const Template*> list;
+    for (size_t i = 0; i < count; ++i) {
+        auto t = std::make_unique<Template>();
+        t->name = prefix + "/Board" + std::to_string(i + 1);
+        t->build = [i, build](Transform* parent) { return build(i, parent); };
+        list.push_back(t.get());
+        owned.push_back(std::move(t));
+    }
+    return list;
+}
+
+GameObject* MakePuzzleCompletePanel(Transform* canvas) {
+    Image* panel = kit::MakePanel("PuzzleComplete", canvas, {0, 0, 0, 0.55f});
+    kit::MakeCard("Card", panel->transform(), {.size = {860, 420}});
+    kit::MakeText("Title", panel->transform(), {.pos = {0, 60}, .size = {820, 140}}, "PUZZLE", 96,
+                  Color::Hex(0x2E7D32));
+    kit::MakeText("Subtitle", panel->transform(), {.pos = {0, -70}, .size = {820, 120}}, "COMPLETE!", 84,
+                  Color::Hex(0x2E7D32));
+    panel->gameObject()->SetActive(false);
+    return panel->gameObject();
 }

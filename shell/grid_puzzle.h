@@ -1,12 +1,24 @@
 // What the grid path puzzles share on the engine: the cell, the touch reader, the board choice and the
 // completion sequence of the puzzle's own panel.
 #pragma once
+#include <array>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/renderers.h"
+#include "platform/render/sprite.h"
 #include "shell/grid_path_rules.h"
+
+namespace engine {
+class AudioSource;
+class AudioClip;
+class Text;
+class Animator;
+}  // namespace engine
 
 // One cell of a board.
 class BoardBlock : public engine::Behaviour {
@@ -32,6 +44,28 @@ public:
 protected:
     virtual void HideTint();
     void PopTransform(engine::Transform* t, float scale, float time);
+};
+
+// The line of one pair.
+class LineControl : public engine::Behaviour {
+public:
+    engine::Color color = engine::Color::white();
+    engine::Ref<engine::LineRenderer> lineRenderer;
+    engine::Gradient gradient;
+
+    void SetLineGradient();
+    virtual void SetColor(engine::Color c);
+    void GiveLinePoints(const std::vector<engine::Vector3>& points);
+    void RemoveLinePoints();
+};
+
+// One coloured pair of a board.
+struct BlockPair {
+    std::array<engine::Ref<BoardBlock>, 2> blocks;
+    engine::Ref<LineControl> line;
+    engine::Color color = engine::Color::white();
+    std::vector<engine::Ref<BoardBlock>> pathBlocks;
+    bool isCompleted = false;
 };
 
 // Reads the first touch and finds the cell under it.
@@ -62,6 +96,46 @@ private:
     BoardBlock* CellUnder(engine::Vector2 screen, engine::Vector3& origin, engine::Vector2& hit) const;
 };
 
+// What the grid puzzles' managers share: the boards, the placed one, the label, the completion panel and the
+// family-A sounds.
+class GridPuzzleManager : public engine::Behaviour {
+public:
+    bool isCompleted = false;
+    std::vector<const engine::Template*> levels;
+    engine::Ref<engine::GameObject> currentLevel;
+    int levelIndex = 0;
+    engine::Ref<engine::Text> levelText;
+    engine::Ref<engine::AudioSource> sound;
+    std::shared_ptr<engine::AudioClip> click, connect, disconnect, complete;
+    engine::Ref<engine::GameObject> puzzleComp;
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<engine::GameObject> levelTypeImage;
+
+    void PlayOneShotClip(const std::shared_ptr<engine::AudioClip>& clip);
+    void PlayClip(const std::shared_ptr<engine::AudioClip>& clip, bool interrupt);
+    void PlayClick() { PlayOneShotClip(click); }
+    void PlayConnect() { PlayClip(connect, true); }
+    void PlayDisconnect() { PlayClip(disconnect, true); }
+    void PlayComplete() { PlayClip(complete, true); }
+    bool IsAudioAllowed() const { return true; }
+    void CheckBest() {}
+
+protected:
+    // Registers this manager in `inst` unless another live one is there, in which case its object goes.
+    template <class M>
+    bool RegisterOnce(engine::Ref<M>& inst, M* self) {
+        if (inst && inst.get() != self) {
+            duplicate_ = true;
+            Destroy(gameObject());
+            return false;
+        }
+        inst = self;
+        OnMessage("PlayComplete", [this] { PlayComplete(); });
+        return true;
+    }
+    bool duplicate_ = false;
+};
+
 // The board to play: entry `won` while boards remain; past the last, the remembered board once after a
 // restart, else a random one, which is remembered.
 int ChooseBoard(int won, int n, bool& isReplay, int& takeLevel);
@@ -73,3 +147,18 @@ engine::Routine PuzzleCompleteSequence(engine::Ref<engine::GameObject> puzzleCom
 
 // The shell's camera off and the shell's canvas without a render camera, for a puzzle with its own camera.
 void TakeOverShellCamera(const char* who);
+
+// ---- template helpers ----
+// A plain shape sprite of that world size, made once.
+engine::SpritePtr GridShape(engine::SpriteShape shape, float size);
+engine::SpriteRenderer* AddGridSprite(engine::GameObject* go, engine::SpritePtr s, engine::Color c, int order);
+// World size of one cell of a board of that many columns.
+float GridCellSize(int cols);
+// The puzzle's own orthographic camera, tagged main.
+engine::Camera* MakeGridCamera(engine::Transform* parent, engine::Color background);
+// One template per board, named prefix + "/Board" + number; `build(i, parent)` builds board i. The templates
+// live for the whole run.
+std::vector<const engine::Template*> MakeBoardTemplates(
+    const std::string& prefix, size_t count, std::function<engine::GameObject*(size_t, engine::Transform*)> build);
+// The hidden "PUZZLE COMPLETE!" panel on the given canvas.
+engine::GameObject* MakePuzzleCompletePanel(engine::Transform* canvas);

@@ -27,6 +27,7 @@ const Row kRows[] = {
     {"PcSortingGame", "🖥️", "Set Up the PC", false, true},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
+    {"FreeFlowManagerFill", "✏️", "One Line Fill", true, false},
     {"BasketBall", "🏀", "Basketball", false, true},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},

@@ -43,3 +43,41 @@ TEST(PairPathGen, CommittedDataMatchesTheGenerator) {
     EXPECT_EQ(ss.str(), pair_path_gen::WriteSource(pair_path_gen::MakeBoards(pair_path_gen::DefaultPlan(), 17), 17))
         << "regenerate with: pair_path_gen --seed 17 --out games/puzzle/pair_path/boards_data.cpp";
 }
+
+TEST(PairPathGen, FillBoardsAreSoundAndGrow) {
+    auto boards = pair_path_gen::MakeFillBoards(pair_path_gen::DefaultFillPlan(), 23);
+    ASSERT_GE(boards.size(), 30u);
+    size_t lastArea = 0;
+    for (size_t i = 0; i < boards.size(); ++i) {
+        EXPECT_EQ(block_fill::CheckFillBoard(boards[i]), "") << "board " << i;
+        size_t area = size_t(boards[i].cols * boards[i].rows);
+        EXPECT_GE(area, lastArea) << "board " << i;
+        lastArea = area;
+    }
+    EXPECT_GT(boards.back().path.size(), 2 * boards.front().path.size());
+}
+
+TEST(PairPathGen, CheckFillBoardCatchesBrokenBoards) {
+    EXPECT_EQ(block_fill::CheckFillBoard({2, 2, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}}), "");
+    struct Case {
+        const char* what;
+        block_fill::FillBoardSpec b;
+    } cases[] = {
+        {"jump", {3, 2, {{0, 0}, {2, 0}, {1, 0}, {1, 1}}}},
+        {"twice", {2, 2, {{0, 0}, {1, 0}, {1, 1}, {1, 0}}}},
+        {"off grid", {2, 2, {{0, 0}, {1, 0}, {2, 0}, {2, 1}}}},
+        {"diagonal", {2, 2, {{0, 0}, {1, 1}, {1, 0}, {0, 1}}}},
+        {"too small", {2, 2, {{0, 0}, {1, 0}}}},
+    };
+    for (const auto& c : cases) EXPECT_NE(block_fill::CheckFillBoard(c.b), "") << c.what;
+}
+
+TEST(PairPathGen, CommittedFillDataMatchesTheGenerator) {
+    std::ifstream f(std::string(MG_SOURCE_DIR) + "/games/puzzle/block_fill/fill_boards_data.cpp", std::ios::binary);
+    ASSERT_TRUE(f) << "fill_boards_data.cpp missing";
+    std::stringstream ss;
+    ss << f.rdbuf();
+    EXPECT_EQ(ss.str(),
+              pair_path_gen::WriteFillSource(pair_path_gen::MakeFillBoards(pair_path_gen::DefaultFillPlan(), 23), 23))
+        << "regenerate with: pair_path_gen --fill --seed 23 --out games/puzzle/block_fill/fill_boards_data.cpp";
+}

@@ -17,30 +17,6 @@
 
 using namespace engine;
 
-// ---- LineControl ----
-
-void LineControl::SetLineGradient() {
-    gradient = Gradient{};
-    gradient.mode = GradientMode::Fixed;
-    gradient.SetKeys({{color, 0}}, {{color.a, 0}});
-    if (lineRenderer) lineRenderer->set_colorGradient(gradient);
-}
-
-void LineControl::SetColor(Color c) {
-    color = c;
-    SetLineGradient();
-}
-
-void LineControl::GiveLinePoints(const std::vector<Vector3>& points) {
-    if (!lineRenderer) throw MissingObject("LineControl " + name() + " has no line renderer");
-    lineRenderer->set_positionCount(int(points.size()));
-    lineRenderer->SetPositions(points);
-}
-
-void LineControl::RemoveLinePoints() {
-    if (lineRenderer) lineRenderer->set_positionCount(0);
-}
-
 // ---- Board ----
 
 int Board::IndexOf(const BoardBlock* b) const {
@@ -184,15 +160,7 @@ void FreeFlowManager::set_FreeFlowLevel(int v) { Prefs::SetInt("FreeFlowLevel", 
 int FreeFlowManager::GetFreeFlowBest() const { return Prefs::GetInt("FreeFlowBest", 0); }
 void FreeFlowManager::SetFreeFlowBest(int moves) { Prefs::SetInt("FreeFlowBest", moves); }
 
-void FreeFlowManager::Awake() {
-    if (inst && inst.get() != this) {
-        duplicate_ = true;
-        Destroy(gameObject());
-        return;
-    }
-    inst = this;
-    OnMessage("PlayComplete", [this] { PlayComplete(); });
-}
+void FreeFlowManager::Awake() { RegisterOnce(inst, this); }
 
 void FreeFlowManager::Start() {
     if (duplicate_) return;
@@ -248,9 +216,3 @@ void FreeFlowManager::LevelCompletePanel() {
 }
 
 void FreeFlowManager::NextLevelPressed() { set_FreeFlowLevel(FreeFlowLevel() + 1); }
-
-void FreeFlowManager::PlayOneShotClip(const std::shared_ptr<AudioClip>& clip) { ::PlayOneShotClip(sound, clip); }
-
-void FreeFlowManager::PlayClip(const std::shared_ptr<AudioClip>& clip, bool interrupt) {
-    ::PlayClip(sound, clip, sound ? sound->loop() : false, interrupt);
-}

@@ -22,28 +22,6 @@ class Animator;
 
 class FreeFlowManager;
 
-// The line of one pair.
-class LineControl : public engine::Behaviour {
-public:
-    engine::Color color = engine::Color::white();
-    engine::Ref<engine::LineRenderer> lineRenderer;
-    engine::Gradient gradient;
-
-    void SetLineGradient();
-    void SetColor(engine::Color c);
-    void GiveLinePoints(const std::vector<engine::Vector3>& points);
-    void RemoveLinePoints();
-};
-
-// One coloured pair of a board.
-struct BlockPair {
-    std::array<engine::Ref<BoardBlock>, 2> blocks;
-    engine::Ref<LineControl> line;
-    engine::Color color = engine::Color::white();
-    std::vector<engine::Ref<BoardBlock>> pathBlocks;
-    bool isCompleted = false;
-};
-
 // One board: its cells, pairs and the stroke being drawn.
 class Board : public engine::Behaviour {
 public:
@@ -81,22 +59,12 @@ private:
     pair_path::BoardRules rules_;
 };
 
-class FreeFlowManager : public engine::Behaviour {
+class FreeFlowManager : public GridPuzzleManager {
 public:
     static engine::Ref<FreeFlowManager> inst;
     static bool isReplay;
     static int istakeLevel;
 
-    bool isCompleted = false;
-    std::vector<const engine::Template*> levels;
-    engine::Ref<engine::GameObject> currentLevel;
-    int levelIndex = 0;
-    engine::Ref<engine::Text> levelText;
-    engine::Ref<engine::AudioSource> sound;
-    std::shared_ptr<engine::AudioClip> click, connect, disconnect, complete;
-    engine::Ref<engine::GameObject> puzzleComp;
-    engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::GameObject> levelTypeImage;
     engine::Ref<engine::Text> flowsText, movesText, bestText, pipesText;
     std::string FreeFlowBestKey = "FreeFlowBest", FreeFlowLevelKey = "FreeFlowLevel";
 
@@ -115,19 +83,10 @@ public:
     void LevelCompletePanel();
     void NextLevelPressed();
 
-    void PlayOneShotClip(const std::shared_ptr<engine::AudioClip>& clip);
-    void PlayClip(const std::shared_ptr<engine::AudioClip>& clip, bool interrupt);
-    void PlayClick() { PlayOneShotClip(click); }
-    void PlayConnect() { PlayClip(connect, true); }
-    void PlayDisconnect() { PlayClip(disconnect, true); }
-    void PlayComplete() { PlayClip(complete, true); }
-    bool IsAudioAllowed() const { return true; }
     void LevelStart(int) {}
     void LevelComplete(int) {}
     void LevelFail(int) {}
-    void CheckBest() {}
 
 private:
     engine::Routine delayForPanel();
-    bool duplicate_ = false;
 };
