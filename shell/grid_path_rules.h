@@ -3,6 +3,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace grid_path {
@@ -14,6 +15,30 @@ struct GridCell {
 
 inline bool EdgeNeighbours(GridCell a, GridCell b) {
     return std::abs(a.col - b.col) + std::abs(a.row - b.row) == 1;
+}
+
+// Empty when the paths are sound on a cols x rows grid: each at least `minLength` cells of edge-neighbour
+// steps, no cell used twice, and with `coverAll` every cell used; otherwise what is wrong.
+inline std::string CheckPaths(int cols, int rows, const std::vector<std::vector<GridCell>>& paths, size_t minLength,
+                              bool coverAll) {
+    if (cols <= 0 || rows <= 0) return "empty grid";
+    if (paths.empty()) return "no pairs";
+    std::vector<int> seen(size_t(cols * rows), 0);
+    for (size_t p = 0; p < paths.size(); ++p) {
+        const auto& path = paths[p];
+        std::string at = "path " + std::to_string(p) + ": ";
+        if (path.size() < minLength) return at + "too short";
+        for (size_t i = 0; i < path.size(); ++i) {
+            GridCell c = path[i];
+            if (c.col < 0 || c.row < 0 || c.col >= cols || c.row >= rows) return at + "cell off the grid";
+            if (seen[size_t(c.row * cols + c.col)]++) return at + "cell used twice";
+            if (i > 0 && !EdgeNeighbours(path[i - 1], c)) return at + "step is not to an edge neighbour";
+        }
+    }
+    if (coverAll)
+        for (int v : seen)
+            if (v != 1) return "grid not covered";
+    return "";
 }
 
 struct BlockState {

@@ -28,6 +28,7 @@ const Row kRows[] = {
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
     {"FreeFlowManagerFill", "✏️", "One Line Fill", true, false},
+    {"DotConnectLevelManager", "🔵", "Connect the Dots", true, false},
     {"BasketBall", "🏀", "Basketball", false, true},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},

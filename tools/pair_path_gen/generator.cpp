@@ -79,6 +79,14 @@ void OpenSource(std::ostringstream& o, const std::string& what, const std::strin
     o << "    static const std::vector<" << type << "> boards = {\n";
 }
 
+void WritePaths(std::ostringstream& o, const std::vector<std::vector<pair_path::GridCell>>& paths) {
+    for (const auto& p : paths) {
+        o << "            {";
+        for (size_t i = 0; i < p.size(); ++i) o << (i ? ", " : "") << "{" << p[i].col << ", " << p[i].row << "}";
+        o << "},\n";
+    }
+}
+
 void CloseSource(std::ostringstream& o, const std::string& ns) {
     o << "    };\n";
     o << "    return boards;\n";
@@ -140,11 +148,7 @@ std::string WriteSource(const std::vector<pair_path::BoardSpec>& boards, uint64_
                "pair_path", "BoardSpec", "ShippedBoards");
     for (const auto& b : boards) {
         o << "        {" << b.cols << ", " << b.rows << ", {\n";
-        for (const auto& p : b.paths) {
-            o << "            {";
-            for (size_t i = 0; i < p.size(); ++i) o << (i ? ", " : "") << "{" << p[i].col << ", " << p[i].row << "}";
-            o << "},\n";
-        }
+        WritePaths(o, b.paths);
         o << "        }},\n";
     }
     CloseSource(o, "pair_path");
@@ -198,6 +202,37 @@ std::string WriteFillSource(const std::vector<block_fill::FillBoardSpec>& boards
         o << "\n        }},\n";
     }
     CloseSource(o, "block_fill");
+    return o.str();
+}
+
+std::vector<DotStep> DefaultDotPlan() {
+    return {{3, 3, 2, 3, 3}, {3, 4, 3, 3, 3}, {4, 4, 3, 4, 2}, {4, 5, 4, 4, 2}, {5, 5, 4, 3, 2}, {5, 6, 5, 3, 2}};
+}
+
+std::vector<dot_connect::DotBoardSpec> MakeDotBoards(const std::vector<DotStep>& plan, uint64_t seed) {
+    std::vector<dot_connect::DotBoardSpec> out;
+    for (const auto& step : plan) {
+        for (int k = 0; k < step.count; ++k) {
+            uint64_t boardSeed = seed * 1000003ULL + out.size() * 7919ULL + 41;
+            pair_path::BoardSpec b = MakeBoard(step.cols, step.rows, step.pairs, boardSeed);
+            dot_connect::DotBoardSpec d{b.cols, b.rows, step.pairs + step.spareMoves, b.paths};
+            if (!dot_connect::CheckDotBoard(d).empty()) throw std::runtime_error("unsound dot board");
+            out.push_back(std::move(d));
+        }
+    }
+    return out;
+}
+
+std::string WriteDotSource(const std::vector<dot_connect::DotBoardSpec>& boards, uint64_t seed) {
+    std::ostringstream o;
+    OpenSource(o, "dot-connect boards", "--dots --seed " + std::to_string(seed),
+               "games/puzzle/dot_connect/dot_spec.h", "dot_connect", "DotBoardSpec", "ShippedDotBoards");
+    for (const auto& b : boards) {
+        o << "        {" << b.cols << ", " << b.rows << ", " << b.moves << ", {\n";
+        WritePaths(o, b.paths);
+        o << "        }},\n";
+    }
+    CloseSource(o, "dot_connect");
     return o.str();
 }
 

@@ -35,14 +35,6 @@ TEST(PairPathGen, CheckSolutionCatchesBrokenBoards) {
     for (const auto& c : cases) EXPECT_NE(pair_path::CheckSolution(c.b, 2), "") << c.what;
 }
 
-TEST(PairPathGen, CommittedDataMatchesTheGenerator) {
-    std::ifstream f(std::string(MG_SOURCE_DIR) + "/games/puzzle/pair_path/boards_data.cpp", std::ios::binary);
-    ASSERT_TRUE(f) << "boards_data.cpp missing";
-    std::stringstream ss;
-    ss << f.rdbuf();
-    EXPECT_EQ(ss.str(), pair_path_gen::WriteSource(pair_path_gen::MakeBoards(pair_path_gen::DefaultPlan(), 17), 17))
-        << "regenerate with: pair_path_gen --seed 17 --out games/puzzle/pair_path/boards_data.cpp";
-}
 
 TEST(PairPathGen, FillBoardsAreSoundAndGrow) {
     auto boards = pair_path_gen::MakeFillBoards(pair_path_gen::DefaultFillPlan(), 23);
@@ -72,12 +64,40 @@ TEST(PairPathGen, CheckFillBoardCatchesBrokenBoards) {
     for (const auto& c : cases) EXPECT_NE(block_fill::CheckFillBoard(c.b), "") << c.what;
 }
 
-TEST(PairPathGen, CommittedFillDataMatchesTheGenerator) {
-    std::ifstream f(std::string(MG_SOURCE_DIR) + "/games/puzzle/block_fill/fill_boards_data.cpp", std::ios::binary);
-    ASSERT_TRUE(f) << "fill_boards_data.cpp missing";
-    std::stringstream ss;
-    ss << f.rdbuf();
-    EXPECT_EQ(ss.str(),
-              pair_path_gen::WriteFillSource(pair_path_gen::MakeFillBoards(pair_path_gen::DefaultFillPlan(), 23), 23))
-        << "regenerate with: pair_path_gen --fill --seed 23 --out games/puzzle/block_fill/fill_boards_data.cpp";
+
+TEST(PairPathGen, DotBoardsAreSoundWithTheirBudgets) {
+    auto boards = pair_path_gen::MakeDotBoards(pair_path_gen::DefaultDotPlan(), 31);
+    ASSERT_GE(boards.size(), 20u);
+    for (size_t i = 0; i < boards.size(); ++i) {
+        EXPECT_EQ(dot_connect::CheckDotBoard(boards[i]), "") << "board " << i;
+        EXPECT_GE(boards[i].moves, int(boards[i].paths.size()) + 2) << "board " << i;
+    }
+    dot_connect::DotBoardSpec crossing{3, 3, 3, {{{0, 0}, {1, 0}, {2, 0}}, {{1, 1}, {1, 0}, {1, 2}}}};
+    EXPECT_NE(dot_connect::CheckDotBoard(crossing), "") << "paths through one cell cross";
+    dot_connect::DotBoardSpec poor{3, 3, 1, {{{0, 0}, {1, 0}, {2, 0}}, {{0, 2}, {1, 2}, {2, 2}}}};
+    EXPECT_NE(dot_connect::CheckDotBoard(poor), "") << "fewer moves than pairs";
+}
+
+TEST(PairPathGen, CommittedDataMatchesTheGenerator) {
+    struct Case {
+        const char* file;
+        std::string source;
+        const char* regenerate;
+    } cases[] = {
+        {"games/puzzle/pair_path/boards_data.cpp",
+         pair_path_gen::WriteSource(pair_path_gen::MakeBoards(pair_path_gen::DefaultPlan(), 17), 17), "--seed 17"},
+        {"games/puzzle/block_fill/fill_boards_data.cpp",
+         pair_path_gen::WriteFillSource(pair_path_gen::MakeFillBoards(pair_path_gen::DefaultFillPlan(), 23), 23),
+         "--fill --seed 23"},
+        {"games/puzzle/dot_connect/dot_boards_data.cpp",
+         pair_path_gen::WriteDotSource(pair_path_gen::MakeDotBoards(pair_path_gen::DefaultDotPlan(), 31), 31),
+         "--dots --seed 31"},
+    };
+    for (const auto& c : cases) {
+        std::ifstream f(std::string(MG_SOURCE_DIR) + "/" + c.file, std::ios::binary);
+        ASSERT_TRUE(f) << c.file << " missing";
+        std::stringstream ss;
+        ss << f.rdbuf();
+        EXPECT_EQ(ss.str(), c.source) << "regenerate with: pair_path_gen " << c.regenerate << " --out " << c.file;
+    }
 }

@@ -1,5 +1,5 @@
-// pair_path_gen: writes the shipped pair-path boards, or with --fill the one-stroke fill boards (checked
-// solutions), as a C++ source file.
+// pair_path_gen: writes the shipped pair-path boards, with --fill the one-stroke fill boards or with --dots the
+// dot-connect boards (checked solutions), as a C++ source file.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,13 +12,14 @@
 int main(int argc, char** argv) {
     uint64_t seed = 17;
     std::string out;
-    bool fill = false;
+    bool fill = false, dots = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
         else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
         else if (!std::strcmp(argv[i], "--fill")) fill = true;
+        else if (!std::strcmp(argv[i], "--dots")) dots = true;
         else {
-            std::cerr << "usage: pair_path_gen [--fill] [--seed N] [--out FILE]\n";
+            std::cerr << "usage: pair_path_gen [--fill | --dots] [--seed N] [--out FILE]\n";
             return 2;
         }
     }
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
             auto boards = pair_path_gen::MakeFillBoards(pair_path_gen::DefaultFillPlan(), seed);
             count = boards.size();
             src = pair_path_gen::WriteFillSource(boards, seed);
+        } else if (dots) {
+            auto boards = pair_path_gen::MakeDotBoards(pair_path_gen::DefaultDotPlan(), seed);
+            count = boards.size();
+            src = pair_path_gen::WriteDotSource(boards, seed);
         } else {
             auto boards = pair_path_gen::MakeBoards(pair_path_gen::DefaultPlan(), seed);
             for (size_t i = 0; i < boards.size(); ++i) {

@@ -1,7 +1,6 @@
 // Pair-path board data: grid size and the solution paths, whose ends are the pairs' endpoints; and the check
 // that a solution covers the grid with each pair joined.
 #pragma once
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,23 +23,7 @@ const std::vector<BoardSpec>& ShippedBoards();
 // Empty when the solution is sound: every cell covered exactly once, each path at least `minLength` cells
 // of edge-neighbour steps; otherwise what is wrong.
 inline std::string CheckSolution(const BoardSpec& b, size_t minLength = 3) {
-    if (b.cols <= 0 || b.rows <= 0) return "empty grid";
-    if (b.paths.empty()) return "no pairs";
-    std::vector<int> seen(size_t(b.cols * b.rows), 0);
-    for (size_t p = 0; p < b.paths.size(); ++p) {
-        const auto& path = b.paths[p];
-        std::string at = "path " + std::to_string(p) + ": ";
-        if (path.size() < minLength) return at + "too short";
-        for (size_t i = 0; i < path.size(); ++i) {
-            GridCell c = path[i];
-            if (c.col < 0 || c.row < 0 || c.col >= b.cols || c.row >= b.rows) return at + "cell off the grid";
-            if (seen[size_t(c.row * b.cols + c.col)]++) return at + "cell used twice";
-            if (i > 0 && !EdgeNeighbours(path[i - 1], c)) return at + "step is not to an edge neighbour";
-        }
-    }
-    for (int v : seen)
-        if (v != 1) return "grid not covered";
-    return "";
+    return grid_path::CheckPaths(b.cols, b.rows, b.paths, minLength, true);
 }
 
 }  // namespace pair_path
