@@ -11,6 +11,7 @@
 #include "games/action/basketball/register.h"
 #include "games/puzzle/block_fill/register.h"
 #include "games/puzzle/dot_connect/register.h"
+#include "games/puzzle/bomb_chips/register.h"
 #include "games/puzzle/match_bottles/register.h"
 #include "games/puzzle/pair_path/register.h"
 #include "games/voice_quiz/code_memory/register.h"
@@ -26,6 +27,7 @@ void RegisterAll(engine::Registry& r) {
     match_bottles::register_templates(r);
     block_fill::register_templates(r);
     dot_connect::register_templates(r);
+    bomb_chips::register_templates(r);
     basketball::register_templates(r);
     voice_runner::register_templates(r);
     math_quiz::register_templates(r);

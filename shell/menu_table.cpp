@@ -29,6 +29,8 @@ const Row kRows[] = {
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
     {"FreeFlowManagerFill", "✏️", "One Line Fill", true, false},
     {"DotConnectLevelManager", "🔵", "Connect the Dots", true, false},
+    {"BombChipsManager", "💣", "Bomb Chips", true, false},
+    {"BombChipsKissOrSlap", "💋", "Kiss or Slap"},
     {"BasketBall", "🏀", "Basketball", false, true},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
