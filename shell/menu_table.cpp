@@ -29,6 +29,7 @@ const Row kRows[] = {
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
     {"FreeFlowManagerFill", "✏️", "One Line Fill", true, false},
     {"DotConnectLevelManager", "🔵", "Connect the Dots", true, false},
+    {"CandyMatchController", "🍬", "Candy Count", true, false},
     {"BombChipsManager", "💣", "Bomb Chips", true, false},
     {"BombChipsKissOrSlap", "💋", "Kiss or Slap"},
     {"BasketBall", "🏀", "Basketball", false, true},
