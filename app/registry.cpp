@@ -11,6 +11,7 @@
 #include "games/action/basketball/register.h"
 #include "games/puzzle/block_fill/register.h"
 #include "games/puzzle/candy_path/register.h"
+#include "games/puzzle/puzzle_box/register.h"
 #include "games/puzzle/dot_connect/register.h"
 #include "games/puzzle/bomb_chips/register.h"
 #include "games/puzzle/match_bottles/register.h"
@@ -29,6 +30,7 @@ void RegisterAll(engine::Registry& r) {
     block_fill::register_templates(r);
     dot_connect::register_templates(r);
     candy_path::register_templates(r);
+    puzzle_box::register_templates(r);
     bomb_chips::register_templates(r);
     basketball::register_templates(r);
     voice_runner::register_templates(r);

@@ -30,6 +30,7 @@ const Row kRows[] = {
     {"FreeFlowManagerFill", "✏️", "One Line Fill", true, false},
     {"DotConnectLevelManager", "🔵", "Connect the Dots", true, false},
     {"CandyMatchController", "🍬", "Candy Count", true, false},
+    {"PuzzleBlockGameController", "📦", "Puzzle Box", true, false},
     {"BombChipsManager", "💣", "Bomb Chips", true, false},
     {"BombChipsKissOrSlap", "💋", "Kiss or Slap"},
     {"BasketBall", "🏀", "Basketball", false, true},
