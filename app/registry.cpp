@@ -11,6 +11,7 @@
 #include "games/action/basketball/register.h"
 #include "games/puzzle/block_fill/register.h"
 #include "games/puzzle/candy_path/register.h"
+#include "games/puzzle/pop_it/register.h"
 #include "games/puzzle/puzzle_box/register.h"
 #include "games/puzzle/dot_connect/register.h"
 #include "games/puzzle/bomb_chips/register.h"
@@ -31,6 +32,7 @@ void RegisterAll(engine::Registry& r) {
     dot_connect::register_templates(r);
     candy_path::register_templates(r);
     puzzle_box::register_templates(r);
+    pop_it::register_templates(r);
     bomb_chips::register_templates(r);
     basketball::register_templates(r);
     voice_runner::register_templates(r);

@@ -31,6 +31,7 @@ const Row kRows[] = {
     {"DotConnectLevelManager", "🔵", "Connect the Dots", true, false},
     {"CandyMatchController", "🍬", "Candy Count", true, false},
     {"PuzzleBlockGameController", "📦", "Puzzle Box", true, false},
+    {"PuzzlePopManager", "🫧", "Pop It Puzzle", true, false},
     {"BombChipsManager", "💣", "Bomb Chips", true, false},
     {"BombChipsKissOrSlap", "💋", "Kiss or Slap"},
     {"BasketBall", "🏀", "Basketball", false, true},
