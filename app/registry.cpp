@@ -11,6 +11,7 @@
 #include "games/action/basketball/register.h"
 #include "games/puzzle/block_fill/register.h"
 #include "games/puzzle/candy_path/register.h"
+#include "games/puzzle/pencil_stack/register.h"
 #include "games/puzzle/pop_it/register.h"
 #include "games/puzzle/puzzle_box/register.h"
 #include "games/puzzle/dot_connect/register.h"
@@ -33,6 +34,7 @@ void RegisterAll(engine::Registry& r) {
     candy_path::register_templates(r);
     puzzle_box::register_templates(r);
     pop_it::register_templates(r);
+    pencil_stack::register_templates(r);
     bomb_chips::register_templates(r);
     basketball::register_templates(r);
     voice_runner::register_templates(r);
