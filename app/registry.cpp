@@ -9,6 +9,7 @@
 #include "shell/register.h"
 #include "shell/state/game_manager.h"
 #include "games/action/basketball/register.h"
+#include "games/puzzle/animal_stack/register.h"
 #include "games/puzzle/block_fill/register.h"
 #include "games/puzzle/candy_path/register.h"
 #include "games/puzzle/pencil_stack/register.h"
@@ -35,6 +36,7 @@ void RegisterAll(engine::Registry& r) {
     puzzle_box::register_templates(r);
     pop_it::register_templates(r);
     pencil_stack::register_templates(r);
+    animal_stack::register_templates(r);
     bomb_chips::register_templates(r);
     basketball::register_templates(r);
     voice_runner::register_templates(r);

@@ -33,6 +33,7 @@ const Row kRows[] = {
     {"PuzzleBlockGameController", "📦", "Puzzle Box", true, false},
     {"PuzzlePopManager", "🫧", "Pop It Puzzle", true, false},
     {"PencilGameController", "✏️", "Stack the Pencil", true, false},
+    {"AnimalStackController", "🐘", "Animal Tower", true, false},
     {"BombChipsManager", "💣", "Bomb Chips", true, false},
     {"BombChipsKissOrSlap", "💋", "Kiss or Slap"},
     {"BasketBall", "🏀", "Basketball", false, true},
