@@ -11,6 +11,7 @@
 #include "platform/ui/ui.h"
 #include "platform/audio/audio.h"
 #include "services/ad_caller.h"
+#include "shell/camera_change.h"
 #include "shell/helpers.h"
 #include "shell/ui_kit.h"
 #include "shell/levels_manager.h"
@@ -255,6 +256,21 @@ std::vector<const Template*> MakeBoardTemplates(const std::string& prefix, size_
         owned.push_back(std::move(t));
     }
     return list;
+}
+
+Camera* MakeCameraOverPicture(Transform* parent, Color sky, GameObject*& picture) {
+    picture = MakeCameraPictureBehind(parent, sky);
+    Camera* cam = MakeGridCamera(parent, sky);
+    cam->clearFlags = CameraClearFlags::Depth;
+    return cam;
+}
+
+GameObject* MakeWorldBackdrop(Transform* parent, Color colour, Vector3 at, Vector2 size) {
+    GameObject* back = GameObject::Create("Backdrop", parent);
+    back->transform()->set_position(at);
+    back->transform()->set_localScale({size.x, size.y, 1});
+    AddGridSprite(back, GridShape(SpriteShape::Rect, 1), colour, -10);
+    return back;
 }
 
 GameObject* MakePuzzleCompletePanel(Transform* canvas) {

@@ -160,5 +160,12 @@ engine::Camera* MakeGridCamera(engine::Transform* parent, engine::Color backgrou
 // live for the whole run.
 std::vector<const engine::Template*> MakeBoardTemplates(
     const std::string& prefix, size_t count, std::function<engine::GameObject*(size_t, engine::Transform*)> build);
+// A game's own main camera that clears only depth, over a sky camera with the hidden live camera picture
+// (the camera toggle's picture, returned in `picture`). Made before the game's controller, which takes the
+// main camera when it wakes.
+engine::Camera* MakeCameraOverPicture(engine::Transform* parent, engine::Color sky, engine::GameObject*& picture);
+// A plain coloured rectangle behind everything (sorting order -10), centred at `at`.
+engine::GameObject* MakeWorldBackdrop(engine::Transform* parent, engine::Color colour, engine::Vector3 at,
+                                      engine::Vector2 size);
 // The hidden "PUZZLE COMPLETE!" panel on the given canvas.
 engine::GameObject* MakePuzzleCompletePanel(engine::Transform* canvas);

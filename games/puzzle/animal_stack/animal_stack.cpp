@@ -17,10 +17,6 @@
 using namespace engine;
 
 namespace {
-bool Held() {
-    const auto& gm = GameManager::Instance();
-    return gm.IsLevelCompleted || gm.IsLevelFailed || gm.isUIPanelOn;
-}
 AnimalStackController* Game() { return AnimalStackController::Instance.get(); }
 }  // namespace
 
@@ -190,7 +186,7 @@ void AnimalStackController::SpawnAnimal() {
 }
 
 void AnimalStackController::Update() {
-    if (Input::touchCount() != 1 || !isControlable || Held() || !temp_Obj) return;
+    if (Input::touchCount() != 1 || !isControlable || EndGuard() || !temp_Obj) return;
     Touch t = Input::GetTouch(0);
     if (IsPointerOverUIObject(t, true)) return;
     Camera* cam = Camera::main();

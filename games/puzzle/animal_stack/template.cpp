@@ -42,19 +42,14 @@ const Template& AnimalTemplate(int k) {
 
 GameObject* BuildStack(Transform* parent) {
     GameObject* root = GameObject::Create("AnimalStackController", parent);
-    GameObject* picture = MakeCameraPictureBehind(root->transform(), Color::Hex(0xB3E5FC));
-    Camera* cam = MakeGridCamera(root->transform(), Color::Hex(0xB3E5FC));
-    cam->clearFlags = CameraClearFlags::Depth;
+    GameObject* picture = nullptr;
+    Camera* cam = MakeCameraOverPicture(root->transform(), Color::Hex(0xB3E5FC), picture);
     cam->transform()->set_position({0, kCameraY, -10});
     auto* game = root->AddComponent<AnimalStackController>();
     game->cam_face = picture;
     for (int k = 0; k < kAnimalCount; ++k) game->animals.push_back(&AnimalTemplate(k));
 
-    GameObject* back = GameObject::Create("Backdrop", root->transform());
-    back->transform()->set_position({0, kCameraY, 2});
-    back->transform()->set_localScale({10, 16, 1});
-    AddGridSprite(back, GridShape(SpriteShape::Rect, 1), Color::Hex(0x81D4FA), -10);
-    game->_bg = back;
+    game->_bg = MakeWorldBackdrop(root->transform(), Color::Hex(0x81D4FA), {0, kCameraY, 2}, {10, 16});
 
     GameObject* stack = GameObject::Create("LineMain", root->transform());
     game->line_main = stack;

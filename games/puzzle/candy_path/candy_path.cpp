@@ -18,11 +18,6 @@ using namespace engine;
 namespace {
 const char* const kLayoutKey = "CANDY_MATCH_INDEX";
 
-bool Held() {
-    const auto& gm = GameManager::Instance();
-    return gm.IsLevelCompleted || gm.IsLevelFailed || gm.isUIPanelOn;
-}
-
 void ShowNumber(Node* n, int number) {
     if (n->countObj) n->countObj->SetActive(true);
     if (n->countxt) n->countxt->text = std::to_string(number);
@@ -77,7 +72,7 @@ void CandyMatchController::Start() {
 }
 
 void CandyMatchController::Update() {
-    if (!Held()) {
+    if (!EndGuard()) {
         if (isTimeStart) {
             if (TimeLeft > 0) {
                 TimeLeft -= Time::deltaTime();
@@ -122,7 +117,7 @@ void CandyMatchController::Win() {
 }
 
 void CandyMatchController::TouchStep() {
-    if (!isGameStart || Input::touchCount() != 1 || Held() || !cam) return;
+    if (!isGameStart || Input::touchCount() != 1 || EndGuard() || !cam) return;
     Touch t = Input::GetTouch(0);
     if (IsPointerOverUIObject(t, true)) return;
     Vector3 w = cam->ScreenToWorldPoint({t.position.x, t.position.y, std::abs(cam->transform()->position().z)});

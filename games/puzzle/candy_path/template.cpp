@@ -89,8 +89,8 @@ void Link(Transform* parent, int a, int b) {
 GameObject* BuildCandy(Transform* parent) {
     GameObject* root = GameObject::Create("CandyMatchController", parent);
     // The cameras first (the sky camera behind clears to candy pink, or the live picture replaces it): the controller takes the main camera when it wakes.
-    GameObject* pictureBehind = MakeCameraPictureBehind(root->transform(), Color::Hex(0xF8BBD0));
-    MakeGridCamera(root->transform(), Color::Hex(0xF8BBD0))->clearFlags = CameraClearFlags::Depth;
+    GameObject* pictureBehind = nullptr;
+    MakeCameraOverPicture(root->transform(), Color::Hex(0xF8BBD0), pictureBehind);
     auto* ctl = root->AddComponent<CandyMatchController>();
     ctl->cam_img = pictureBehind;
     ctl->audioSource = root->AddComponent<AudioSource>();

@@ -148,10 +148,7 @@ GameObject* BuildGame(Transform* parent) {
     mgr->lineDraw = draw;
 
     // A backdrop behind the board, whatever the shell's camera clears to.
-    GameObject* back = GameObject::Create("Backdrop", root->transform());
-    back->transform()->set_position({0, 0, 1});
-    back->transform()->set_localScale({40, 40, 1});
-    AddGridSprite(back, GridShape(SpriteShape::Rect, 1), Color::Hex(0x1B1F3B), -10);
+    MakeWorldBackdrop(root->transform(), Color::Hex(0x1B1F3B), {0, 0, 1}, {40, 40});
 
     GameObject* trail = GameObject::Create("DrawSparks", root->transform());
     mgr->lineDrawpart.push_back(MakeSparks(trail, false));

@@ -18,11 +18,6 @@ using namespace engine;
 namespace {
 const char* const kSetKey = "pencilLvlIndex";
 
-bool Held() {
-    const auto& gm = GameManager::Instance();
-    return gm.IsLevelCompleted || gm.IsLevelFailed || gm.isUIPanelOn;
-}
-
 void ShowMark(PencilGameController* g, int index, int child) {
     if (index < 0 || index >= int(g->checkPoint.size()) || !g->checkPoint[size_t(index)]) return;
     Transform* t = g->checkPoint[size_t(index)]->transform();
@@ -111,7 +106,7 @@ Routine PencilGameController::Spawn() {
 }
 
 void PencilGameController::Update() {
-    if (Input::touchCount() != 1 || Held() || !isGameStart || !currentPencilAnim) return;
+    if (Input::touchCount() != 1 || EndGuard() || !isGameStart || !currentPencilAnim) return;
     Touch t = Input::GetTouch(0);
     if (t.phase != TouchPhase::Began || IsPointerOverUIObject(t, true)) return;
     currentPencilAnim->DOPause();

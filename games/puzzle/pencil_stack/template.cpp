@@ -74,18 +74,15 @@ GameObject* Mark(const char* emoji, Transform* parent) {
 
 GameObject* BuildPencil(Transform* parent) {
     GameObject* root = GameObject::Create("PencilGameController", parent);
-    GameObject* picture = MakeCameraPictureBehind(root->transform(), Color::Hex(0xE3F2FD));
-    MakeGridCamera(root->transform(), Color::Hex(0xE3F2FD))->clearFlags = CameraClearFlags::Depth;
+    GameObject* picture = nullptr;
+    MakeCameraOverPicture(root->transform(), Color::Hex(0xE3F2FD), picture);
     auto* game = root->AddComponent<PencilGameController>();
     game->cam_img = picture;
     game->audioSource = root->AddComponent<AudioSource>();
     game->rightClip = AudioClips::Get("correct");
     game->wrongClip = AudioClips::Get("wrong");
 
-    GameObject* back = GameObject::Create("Backdrop", root->transform());
-    back->transform()->set_position({0, 0, 2});
-    back->transform()->set_localScale({12, 20, 1});
-    AddGridSprite(back, GridShape(SpriteShape::Rect, 1), Color::Hex(0xBBDEFB), -10);
+    GameObject* back = MakeWorldBackdrop(root->transform(), Color::Hex(0xBBDEFB), {0, 0, 2}, {12, 20});
     // The centre line the pieces must stop on.
     GameObject* line = GameObject::Create("CentreLine", back->transform()->parent());
     auto* lr = line->AddComponent<LineRenderer>();

@@ -130,10 +130,7 @@ GameObject* BuildPop(Transform* parent) {
     mgr->snatchclip = AudioClips::Get("pop_high");
     mgr->shineClip = AudioClips::Get("coin");
 
-    GameObject* back = GameObject::Create("Backdrop", root->transform());
-    back->transform()->set_position({0, 0, 2});
-    back->transform()->set_localScale({20, 30, 1});
-    AddGridSprite(back, GridShape(SpriteShape::Rect, 1), Color::Hex(0xFFF3E0), -10);
+    MakeWorldBackdrop(root->transform(), Color::Hex(0xFFF3E0), {0, 0, 2}, {20, 30});
 
     for (size_t i = 0; i < Puzzles().size(); ++i) BuildPuzzle(Puzzles()[i], int(i), root->transform(), mgr);
 

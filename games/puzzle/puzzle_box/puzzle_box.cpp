@@ -20,10 +20,6 @@
 using namespace engine;
 
 namespace {
-bool Held() {
-    const auto& gm = GameManager::Instance();
-    return gm.IsLevelCompleted || gm.IsLevelFailed || gm.isUIPanelOn;
-}
 PuzzleBlockGameController* Game() { return PuzzleBlockGameController::instance.get(); }
 }  // namespace
 
@@ -49,7 +45,7 @@ Vector3 DragPuzzle::PointerWorld() {
 }
 
 void DragPuzzle::OnMouseDown() {
-    if (Held()) return;
+    if (EndGuard()) return;
     SetOrder(10);
     isDragging = true;
     offset = transform()->position() - PointerWorld();
@@ -62,12 +58,12 @@ void DragPuzzle::OnMouseDown() {
 }
 
 void DragPuzzle::OnMouseDrag() {
-    if (Held() || !isDragging) return;
+    if (EndGuard() || !isDragging) return;
     transform()->set_position(PointerWorld() + offset);
 }
 
 void DragPuzzle::OnMouseUp() {
-    if (Held()) return;
+    if (EndGuard()) return;
     if (PuzzleBlockGameController* g = Game()) SoundFx(g->audioSource, g->DropSfx);
     Vibration();
     isDragging = false;
@@ -175,7 +171,7 @@ void PuzzleBlockGameController::SetTheBlocks() {
 }
 
 void PuzzleBlockGameController::Update() {
-    if (Held()) return;
+    if (EndGuard()) return;
     if (TimeLeft > 0) {
         TimeLeft -= Time::deltaTime();
         WriteTimerText(TimeLeft);

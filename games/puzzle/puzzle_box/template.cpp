@@ -114,8 +114,8 @@ std::shared_ptr<AnimatorController> LidController() {
 
 GameObject* BuildBox(Transform* parent) {
     GameObject* root = GameObject::Create("PuzzleBlockGameController", parent);
-    GameObject* picture = MakeCameraPictureBehind(root->transform(), Color::Hex(0xD7CCC8));
-    MakeGridCamera(root->transform(), Color::Hex(0xD7CCC8))->clearFlags = CameraClearFlags::Depth;
+    GameObject* picture = nullptr;
+    MakeCameraOverPicture(root->transform(), Color::Hex(0xD7CCC8), picture);
     auto* game = root->AddComponent<PuzzleBlockGameController>();
     game->cam_img = picture;
     game->size = 9.6f;
@@ -123,11 +123,7 @@ GameObject* BuildBox(Transform* parent) {
     game->pickSfx = AudioClips::Get("pop_high");
     game->DropSfx = AudioClips::Get("tap");
 
-    GameObject* back = GameObject::Create("Backdrop", root->transform());
-    back->transform()->set_position({0, 0, 2});
-    back->transform()->set_localScale({12, 20, 1});
-    AddGridSprite(back, GridShape(SpriteShape::Rect, 1), Color::Hex(0xBCAAA4), -10);
-    game->bg = back;
+    game->bg = MakeWorldBackdrop(root->transform(), Color::Hex(0xBCAAA4), {0, 0, 2}, {12, 20});
 
     // The box itself stays when the play objects go; its lid drops on it at the win.
     const float side = 4 * kCell;
