@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "app/options.h"
@@ -34,21 +33,6 @@
 using namespace engine;
 
 namespace {
-bool ReadScript(const std::string& file, std::vector<ScriptCommand>& out, std::string& err) {
-    std::ifstream f(file);
-    if (!f) {
-        err = "can't read script " + file;
-        return false;
-    }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    if (!ParseScript(ss.str(), out, err)) {
-        err = file + ": " + err;
-        return false;
-    }
-    return true;
-}
-
 KeyCode KeyFromWindow(int k) {
     if (k >= 'a' && k <= 'z') return (KeyCode)((int)KeyCode::A + (k - 'a'));
     if (k >= '0' && k <= '9') return (KeyCode)((int)KeyCode::Alpha0 + (k - '0'));
@@ -96,21 +80,33 @@ private:
     PrefsStore store_;
 };
 
-// The game's configuration (store and privacy pages, ad units): game_config.json in the data directory.
-void LoadGameConfig(const std::string& dir) {
-    std::ifstream f(dir + "/game_config.json");
-    if (!f) return;
+// The game's configuration (store and privacy pages, ad units): the copy shipped beside the program, then
+// game_config.json in the data directory, whose keys replace the shipped ones. A page given as a plain
+// file name is a page shipped beside that configuration, opened in the system browser.
+void LoadGameConfig(const std::filesystem::path& file, bool required) {
+    std::ifstream f(file);
+    if (!f) {
+        if (required) Debug::LogWarning("no shipped " + file.string() + "; ads and the privacy page are off");
+        return;
+    }
     nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
     if (!j.is_object()) {
-        Debug::LogError("game_config.json is not a JSON object; using the built-in settings");
+        Debug::LogError(file.string() + " is not a JSON object; its settings are not used");
         return;
     }
     auto& s = ServicesSettings::current();
     auto str = [&](const char* key, std::string& out) {
         if (j.contains(key) && j[key].is_string()) out = j[key].get<std::string>();
     };
-    str("storePageUrl", s.storePageUrl);
-    str("privacyPolicyUrl", s.privacyPolicyUrl);
+    auto page = [&](const char* key, std::string& out) {
+        str(key, out);
+        if (out.empty() || out.find("://") != std::string::npos) return;
+        std::error_code ec;
+        auto abs = std::filesystem::absolute(file.parent_path() / out, ec);
+        out = "file://" + abs.lexically_normal().string();
+    };
+    page("storePageUrl", s.storePageUrl);
+    page("privacyPolicyUrl", s.privacyPolicyUrl);
     str("maxSdkKey", s.maxSdkKey);
     str("maxInterstitialUnit", s.maxInterstitialUnit);
     str("maxRewardedUnit", s.maxRewardedUnit);
@@ -121,6 +117,21 @@ void LoadGameConfig(const std::string& dir) {
     str("admobRewardedUnit", s.admobRewardedUnit);
     str("admobAppOpenUnit", s.admobAppOpenUnit);
     str("admobMrecUnit", s.admobMrecUnit);
+    str("admobTestBannerUnit", s.admobTestBannerUnit);
+    str("admobTestInterstitialUnit", s.admobTestInterstitialUnit);
+    str("admobTestRewardedUnit", s.admobTestRewardedUnit);
+    str("admobTestMrecUnit", s.admobTestMrecUnit);
+    if (j.contains("admobUseTestUnits") && j["admobUseTestUnits"].is_boolean())
+        s.admobUseTestUnits = j["admobUseTestUnits"].get<bool>();
+}
+
+// The files shipped with the program: data/ beside it, else the source tree's copy (a build run in place).
+std::filesystem::path ShippedDataDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && std::filesystem::exists(exe.parent_path() / "data" / "game_config.json", ec))
+        return exe.parent_path() / "data";
+    return MG_SHIPPED_DATA_DIR;
 }
 
 bool NeedsShots(const AppOptions& o, const std::vector<ScriptCommand>& s) {
@@ -149,7 +160,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::vector<ScriptCommand> script;
-    if (!opt.script.empty() && !ReadScript(opt.script, script, err)) {
+    if (!opt.script.empty() && !ReadScriptFile(opt.script, script, err)) {
         std::fprintf(stderr, "mini-games: %s\n", err.c_str());
         return 2;
     }
@@ -160,13 +171,17 @@ int main(int argc, char** argv) {
     Prefs::Open(dataDir);
     if (opt.seed) ctx.random().Seed(*opt.seed);
     if (opt.deviceMemory) Device::Override({.systemMemorySize = *opt.deviceMemory});
-    if (opt.offline) Device::SetOnline(false);
+    if (opt.offline) {
+        Device::SetOnline(false);
+        sdk::SetNetworkOnline(false);
+    }
     if (opt.simulateLowMemory) Device::SimulateLowMemoryAfter(5);
     // Headless runs keep the synthetic picture so they stay the same on every machine.
     const bool realCamera = opt.camera.empty() ? !opt.headless : opt.camera == "auto";
     WebCamTexture::SetSource(realCamera ? CameraSource::Auto : CameraSource::Synthetic);
     for (auto& [k, v] : opt.remote) sdk::RemoteConfig::SetOverride(k, v);
-    LoadGameConfig(dataDir);
+    LoadGameConfig(ShippedDataDir() / "game_config.json", true);
+    LoadGameConfig(std::filesystem::path(dataDir) / "game_config.json", false);
     {
         std::vector<std::string> allowed;
         for (auto* u : {&ServicesSettings::current().storePageUrl, &ServicesSettings::current().privacyPolicyUrl})
@@ -201,6 +216,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Fixed frames: the SDKs' delays count the same frames, so a run says the same on every machine.
+    if (!window || !script.empty()) sdk::UseGameClock();
+
     // Test ads and the consent form on screen, where a player (or a script's button command) can close them.
     if (window || !script.empty()) sdk::panels::InstallScreenPanels();
 
@@ -214,34 +232,36 @@ int main(int argc, char** argv) {
     }
 
     long frames = 0;
+    bool shotFailed = false;  // a frame of --shot-every could not be written: the run ends as a failure
     auto frame = [&](float dt) {
         ctx.Frame(dt);
         ++frames;
-        if (opt.shotEvery > 0 && frames % opt.shotEvery == 0) {
+        if (opt.shotEvery > 0 && frames % opt.shotEvery == 0 && !shotFailed) {
             std::filesystem::create_directories(opt.shotDir, ec);
             char name[64];
             std::snprintf(name, sizeof name, "/frame_%06ld.png", frames);
-            render.SaveShot(opt.shotDir + name);
+            if (!render.SaveShot(opt.shotDir + name)) {
+                std::fprintf(stderr, "mini-games: could not write %s%s%s\n", (opt.shotDir + name).c_str(),
+                             ec ? ": " : "", ec ? ec.message().c_str() : "");
+                shotFailed = true;
+            }
         }
     };
-    auto done = [&] { return ctx.quitRequested() || (opt.frames >= 0 && frames >= opt.frames); };
+    auto done = [&] { return ctx.quitRequested() || shotFailed || (opt.frames >= 0 && frames >= opt.frames); };
 
     int rc = 0;
     if (!script.empty()) {
         ScriptHost host;
         host.wait = [&](float s) {
-            int n = (int)(s * 60 + 0.5f);
-            for (int i = 0; i < n && !ctx.quitRequested(); ++i) frame(1.f / 60);
+            for (long long i = 0, n = ScriptFrames(s); i < n && !ctx.quitRequested() && !shotFailed; ++i)
+                frame(1.f / 60);
         };
         host.tap = [&](Vector2 p) { input.Tap(p); };
         host.drag = [&](Vector2 a, Vector2 b, float s) { input.Drag(a, b, s); };
         host.hold = [&](Vector2 p, float s) { input.Hold(p, s); };
         host.button = [&](const std::string& n, std::string& e) {
             Vector2 p;
-            if (!engine::kit::FindButtonCentre(n, p)) {
-                e = "no active, interactable button named " + n;
-                return false;
-            }
+            if (!engine::kit::FindButtonToTap(n, p, e)) return false;
             input.Tap(p);
             return true;
         };
@@ -291,11 +311,15 @@ int main(int argc, char** argv) {
             frame(1.f / 60);
         }
     }
+    if (shotFailed) rc = 1;
     if (rc == 0 && !opt.shot.empty() && !render.SaveShot(opt.shot)) {
         std::fprintf(stderr, "mini-games: could not write %s\n", opt.shot.c_str());
         rc = 1;
     }
     sdk::Shutdown();
-    Prefs::Close();
+    if (!Prefs::Close() && rc == 0) {
+        std::fprintf(stderr, "mini-games: some settings could not be saved (see the error above)\n");
+        rc = 1;
+    }
     return rc;
 }

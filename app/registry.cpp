@@ -1,5 +1,6 @@
 // Calls every layer's registration, in layer order.
 #include "app/registry.h"
+#include "app/clip.h"
 
 #include <cstdlib>
 #include <set>
@@ -9,6 +10,13 @@
 #include "shell/register.h"
 #include "shell/state/game_manager.h"
 #include "games/action/basketball/register.h"
+#include "games/action/crow_water/register.h"
+#include "games/action/fruit_cut/register.h"
+#include "games/action/laser_phone/register.h"
+#include "games/action/orbit_circle/register.h"
+#include "games/action/spring_ball/register.h"
+#include "games/action/teeth/register.h"
+#include "games/action/veg_chop/register.h"
 #include "games/puzzle/animal_stack/register.h"
 #include "games/puzzle/block_fill/register.h"
 #include "games/puzzle/candy_path/register.h"
@@ -39,6 +47,13 @@ void RegisterAll(engine::Registry& r) {
     animal_stack::register_templates(r);
     bomb_chips::register_templates(r);
     basketball::register_templates(r);
+    fruit_cut::register_templates(r);
+    crow_water::register_templates(r);
+    spring_ball::register_templates(r);
+    laser_phone::register_templates(r);
+    teeth::register_templates(r);
+    veg_chop::register_templates(r);
+    orbit_circle::register_templates(r);
     voice_runner::register_templates(r);
     math_quiz::register_templates(r);
     code_memory::register_templates(r);
@@ -73,7 +88,7 @@ std::vector<std::string> ScreenNames(const engine::Registry& r) {
 
 bool StartEntry(engine::Context& ctx, const std::string& name, std::string& err) {
     if (!ctx.registry().Find("gameLevels/" + name)) {
-        err = "no template named " + name + " (see --list)";
+        err = "no template named " + Clip(name) + " (see --list)";
         return false;
     }
     PrepareEntryAsReplay(name);

@@ -9,6 +9,7 @@
 #include "services/ad_caller.h"
 #include "services/admob.h"
 #include "services/ads_manager.h"
+#include "services/notice.h"
 #include "services/events_manager.h"
 #include "shell/levels_manager.h"
 #include "shell/state/game_manager.h"
@@ -89,7 +90,10 @@ void UnlockByRewardedAd(const UnlockOffer& o) {
         if (o.select) o.select();
         return;
     }
-    if (o.noAdsTest && Prefs::GetInt("NoAds", 0) == 1) return;
+    if (o.noAdsTest && Prefs::GetInt("NoAds", 0) == 1) {
+        Notice::Show(kAdsOff);
+        return;
+    }
     auto body = [o] {
         EventsManager::Placement = "UnlockItems";
         std::string key = o.prefix + std::to_string(o.index);

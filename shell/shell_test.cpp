@@ -17,6 +17,7 @@
 #include "shell/shell_testing.h"
 #include "shell/ui_kit.h"
 #include "shell/ui_manager.h"
+#include "platform/render/particles.h"
 #include "platform/ui/ui.h"
 
 using namespace engine;
@@ -66,6 +67,34 @@ TEST_F(ShellTest, PanelsOpenAfterTheirDelays) {
     EXPECT_EQ(w.panel(), "none");
     w.Step(0.1f);
     EXPECT_EQ(w.panel(), "fail");
+}
+
+// The win's fireworks read as fireworks: sparks at many speeds, which fade and shrink out and fall.
+TEST_F(ShellTest, WinFireworksAreSparksThatSpreadFadeAndFall) {
+    w.Start("ShellProbe");
+    ASSERT_TRUE(w.TapButton("Win"));
+    w.Step(0.3f);
+    auto meanRise = [](const ParticleSystem& fx) {
+        float up = 0;
+        for (const auto& p : fx.particles()) up += p.velocity.y;
+        return up / float(std::max<size_t>(1, fx.particles().size()));
+    };
+    std::vector<float> rise;
+    for (auto& fx : ui().Fx_Fireworks) {
+        ASSERT_TRUE(fx);
+        ASSERT_GT(fx->particles().size(), 30u);
+        float slow = 1e9f, fast = 0;
+        for (const auto& p : fx->particles()) {
+            slow = std::min(slow, p.velocity.magnitude());
+            fast = std::max(fast, p.velocity.magnitude());
+        }
+        EXPECT_GT(fast, 2 * slow) << "every spark flies at its own speed";
+        EXPECT_TRUE(fx->colorOverLifetime.enabled && fx->colorOverLifetime.color.Evaluate(1).a < 0.05f) << "they fade";
+        EXPECT_TRUE(fx->sizeOverLifetime.enabled && fx->sizeOverLifetime.end < fx->sizeOverLifetime.start);
+        rise.push_back(meanRise(*fx));
+    }
+    w.Step(0.4f);
+    for (size_t i = 0; i < rise.size(); ++i) EXPECT_LT(meanRise(*ui().Fx_Fireworks[i]), rise[i]) << "they fall";
 }
 
 TEST_F(ShellTest, ScoredWinShowsScoreAndStoredBest) {

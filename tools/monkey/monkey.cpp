@@ -13,9 +13,12 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/registry.h"
+#include "services/services_settings.h"
+#include "tools/monkey/frame_clock.h"
 #include "platform/core/engine.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
@@ -53,7 +56,7 @@ const char kUsage[] =
     "Starts every menu entry headless through the menu, plays it for S seconds (default 20) with seeded\n"
     "random taps, drags and holds, presses the result panels' buttons, and prints one line per entry.\n"
     "An entry fails on a crash, a sanitizer report, a logged error or exception, or a frame over MS ms\n"
-    "(50; four times that in a sanitizer build).\n";
+    "of the process's CPU time (50; four times that in a sanitizer build).\n";
 
 bool ParseNumber(const char* s, double& out) {
     char* end = nullptr;
@@ -128,9 +131,7 @@ class Run {
 
     void Frame(const char* where) {
         clock_ += 1.f / 60;
-        auto t0 = std::chrono::steady_clock::now();
-        ctx_.Frame(1.f / 60);
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        double ms = monkey::CpuMsOf([&] { ctx_.Frame(1.f / 60); });
         if (booting_) {
             r_.bootMs = std::max(r_.bootMs, ms);
             return;
@@ -155,6 +156,10 @@ class Run {
     }
 
     void Boot() {
+        // The stand-in ad network serves ads to any named unit: the locked entries' rewarded ads need one.
+        ServicesSettings& ads = ServicesSettings::current();
+        if (ads.maxSdkKey.empty()) ads.maxSdkKey = "monkey";
+        if (ads.maxRewardedUnit.empty()) ads.maxRewardedUnit = "monkey-rewarded";
         RegisterAll(ctx_.registry());
         ctx_.random().Seed(rng_());
         ctx_.GetSystem<InputSystem>();
@@ -193,6 +198,24 @@ class Run {
                                 ? canvas->worldCamera()
                                 : nullptr;
         out = RectTransformUtility::WorldToScreenPoint(cam, (c[0] + c[2]) * 0.5f);
+        return true;
+    }
+
+    // A locked entry shows a test ad first: watch it to the end of its countdown and close it, as a player
+    // who wants the reward would. False when no ad is on screen.
+    bool WatchAd() {
+        GameObject* ad = GameObject::Find("SdkTestAd");
+        if (!ad) return false;
+        Transform* count = ad->transform()->Find("Countdown");
+        Text* left = count ? count->GetComponent<Text>() : nullptr;
+        for (int i = 0; i < 1800 && r_.problem.empty() && left && left->text() != "0"; ++i) Frame("ad");
+        Transform* close = ad->transform()->Find("AdClose");
+        Vector2 q;
+        if (close && Centre(close->gameObject(), q)) {
+            input().Tap(q);
+            ++r_.gestures;
+            FinishGestures("ad close");
+        }
         return true;
     }
 
@@ -235,11 +258,16 @@ class Run {
                 ++r_.gestures;
                 FinishGestures("menu tap");
             }
-            for (int i = 0; i < 240 && r_.problem.empty() && !Placed(); ++i) Frame("entering");
+            for (int i = 0; i < 240 && r_.problem.empty() && !Placed(); ++i) {
+                WatchAd();
+                Frame("entering");
+            }
             if (Placed()) {
                 ++r_.entries;
                 return true;
             }
+            // The stand-in ad network loads and closes its ads in real time, which headless frames outrun.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
         if (r_.problem.empty()) r_.problem = "tapping its tile never started " + name_;
         return false;
