@@ -18,7 +18,7 @@ const int kAnimalCount = 6;
 
 namespace {
 
-constexpr float kCameraY = 2.5f, kPlatformY = -2.5f;
+constexpr float kCameraY = 2.5f, kPlatformY = -1.8f;
 
 const Template& AnimalTemplate(int k) {
     static std::vector<std::unique_ptr<Template>> owned;
@@ -90,7 +90,7 @@ GameObject* BuildStack(Transform* parent) {
     game->score_txt = kit::MakeText("ScoreText", ct, {.pos = {0, -250}, .size = {800, 120}, .anchor = kit::Anchor::Top()},
                                     "Score: 00", 80, Color::Hex(0x01579B));
     Ref<AnimalStackController> ref(game);
-    Button* drop = kit::MakeButton("DropBtn", ct, {.pos = {0, 200}, .size = {420, 170}, .anchor = kit::Anchor::Bottom()},
+    Button* drop = kit::MakeButton("DropBtn", ct, {.pos = {0, 250}, .size = {420, 170}, .anchor = kit::Anchor::Bottom()},
                                    "", [ref] { if (ref) ref->DropTheAnimal(); }, Color::Hex(0x43A047), 70);
     game->drop_btn = drop;
     Image* green = kit::MakeImage("Green", drop->transform(), kit::Full(),
@@ -104,11 +104,11 @@ GameObject* BuildStack(Transform* parent) {
     green->gameObject()->SetActive(false);
     game->green_dropBtn = green->gameObject();
     game->grey_dropBtn = grey->gameObject();
-    Image* tut = kit::MakeCard("Tutorial", ct, {.pos = {0, 420}, .size = {900, 150}, .anchor = kit::Anchor::Bottom()});
+    Image* tut = kit::MakeCard("Tutorial", ct, {.pos = {0, -420}, .size = {900, 150}, .anchor = kit::Anchor::Top()});
     kit::MakeText("HowTo", tut->transform(), kit::Full(), "👆 Slide, tap to turn, then drop", 50, Color::Hex(0x37474F));
     tut->set_raycastTarget(false);
     game->tutorial = tut->gameObject();
-    kit::MakeButton("CameraBtn", ct, {.pos = {420, 200}, .size = {170, 150}, .anchor = kit::Anchor::Bottom()}, "📷",
+    kit::MakeButton("CameraBtn", ct, {.pos = {420, 250}, .size = {170, 150}, .anchor = kit::Anchor::Bottom()}, "📷",
                     [ref] { if (ref) ref->CameraChange(); }, Color::Hex(0x0288D1), 80);
     return root;
 }

@@ -174,7 +174,7 @@ GameObject* BuildFill(Transform* parent) {
 
     Ref<FreeFlowManagerFill> ref(mgr);
     const Color buttonColour = Color::Hex(0x3949AB);
-    Button* hint = kit::MakeButton("HintBtn", ct, {.pos = {-340, 170}, .size = {280, 170}, .anchor = kit::Anchor::Bottom()},
+    Button* hint = kit::MakeButton("HintBtn", ct, {.pos = {-340, 240}, .size = {280, 170}, .anchor = kit::Anchor::Bottom()},
                                    "💡", [ref] { if (ref) ref->TakeHint(); }, buttonColour, 90);
     Transform* ht = hint->transform();
     Image* badge = kit::MakeImage("HintCount", ht, {.pos = {110, 60}, .size = {90, 90}},
@@ -187,9 +187,9 @@ GameObject* BuildFill(Transform* parent) {
     ad->gameObject()->SetActive(false);
     mgr->adIconHint = ad->gameObject();
 
-    kit::MakeButton("RestartBtn", ct, {.pos = {0, 170}, .size = {340, 170}, .anchor = kit::Anchor::Bottom()}, "🔄",
+    kit::MakeButton("RestartBtn", ct, {.pos = {0, 240}, .size = {340, 170}, .anchor = kit::Anchor::Bottom()}, "🔄",
                     [ref] { if (ref) ref->Restart(); }, buttonColour, 90);
-    Button* skip = kit::MakeButton("SkipBtn", ct, {.pos = {340, 170}, .size = {280, 170}, .anchor = kit::Anchor::Bottom()},
+    Button* skip = kit::MakeButton("SkipBtn", ct, {.pos = {340, 240}, .size = {280, 170}, .anchor = kit::Anchor::Bottom()},
                                    "⏭️", [ref] { if (ref) ref->skipWatchReward(); }, buttonColour, 90);
     Image* skipAd = kit::MakeImage("SkipAd", skip->transform(), {.pos = {110, 60}, .size = {96, 96}},
                                    Sprites::Shape(SpriteShape::RoundedRect, Color::white(), {1, 1}),

@@ -133,7 +133,7 @@ GameObject* BuildCandy(Transform* parent) {
     kit::MakeText("Rule", ct, {.pos = {0, -390}, .size = {1000, 80}, .anchor = kit::Anchor::Top()},
                   "Step 4 and step 10 must be the red candies", 44, Color::Hex(0xAD1457), false);
     Ref<CandyMatchController> ref(ctl);
-    Button* camBtn = kit::MakeButton("CameraBtn", ct, {.pos = {0, 160}, .size = {200, 160}, .anchor = kit::Anchor::Bottom()},
+    Button* camBtn = kit::MakeButton("CameraBtn", ct, {.pos = {0, 235}, .size = {200, 160}, .anchor = kit::Anchor::Bottom()},
                                      "📷", [ref] { if (ref) ref->CameraChange(); }, Color::Hex(0xEC407A), 90);
     (void)camBtn;
     return root;

@@ -172,9 +172,9 @@ GameObject* BuildGame(Transform* parent) {
                                    "Moves Left: 0", 60, Color::Hex(0xFFD54F));
     Ref<DotConnectLevelManager> ref(mgr);
     const Color buttonColour = Color::Hex(0x3949AB);
-    kit::MakeButton("ReplayBtn", ct, {.pos = {-200, 170}, .size = {320, 170}, .anchor = kit::Anchor::Bottom()}, "🔄",
+    kit::MakeButton("ReplayBtn", ct, {.pos = {-200, 240}, .size = {320, 170}, .anchor = kit::Anchor::Bottom()}, "🔄",
                     [ref] { if (ref) ref->Replay(); }, buttonColour, 90);
-    Button* skip = kit::MakeButton("SkipBtn", ct, {.pos = {200, 170}, .size = {320, 170}, .anchor = kit::Anchor::Bottom()},
+    Button* skip = kit::MakeButton("SkipBtn", ct, {.pos = {200, 240}, .size = {320, 170}, .anchor = kit::Anchor::Bottom()},
                                    "⏭️", [ref] { if (ref) ref->SkipLevelRewarded(); }, buttonColour, 90);
     Image* ad = kit::MakeImage("SkipAd", skip->transform(), {.pos = {130, 60}, .size = {96, 96}},
                                Sprites::Shape(SpriteShape::RoundedRect, Color::white(), {1, 1}), Color::Hex(0xFB8C00));

@@ -134,14 +134,14 @@ GameObject* BuildPencil(Transform* parent) {
     kit::MakeText("Goal", ct, {.pos = {0, -260}, .size = {1000, 100}, .anchor = kit::Anchor::Top()},
                   "Tap to stop each piece on the line", 56, Color::Hex(0x0D47A1));
     Ref<PencilGameController> ref(game);
-    Button* start = kit::MakeButton("StartBtn", ct, {.pos = {0, 300}, .size = {480, 170}, .anchor = kit::Anchor::Bottom()},
+    Button* start = kit::MakeButton("StartBtn", ct, {.pos = {0, 330}, .size = {480, 170}, .anchor = kit::Anchor::Bottom()},
                                     "START", Color::Hex(0x43A047), nullptr, 72);
     Ref<GameObject> startGo(start->gameObject());
     start->onClick.AddListener([ref, startGo] {
         if (startGo) startGo->SetActive(false);
         if (ref) ref->GameStart();
     });
-    kit::MakeButton("CameraBtn", ct, {.pos = {420, 130}, .size = {170, 150}, .anchor = kit::Anchor::Bottom()}, "📷",
+    kit::MakeButton("CameraBtn", ct, {.pos = {420, 230}, .size = {170, 150}, .anchor = kit::Anchor::Bottom()}, "📷",
                     [ref] { if (ref) ref->CameraChange(); }, Color::Hex(0x1E88E5), 80);
     return root;
 }

@@ -149,7 +149,7 @@ GameObject* BuildPop(Transform* parent) {
     kit::MakeText("Goal", ct, {.pos = {0, -250}, .size = {1000, 100}, .anchor = kit::Anchor::Top()},
                   "Finish the picture, then pop!", 60, Color::Hex(0x5D4037));
     Ref<PuzzlePopManager> ref(mgr);
-    Button* retry = kit::MakeButton("RetryBtn", ct, {.pos = {0, 110}, .size = {200, 150}, .anchor = kit::Anchor::Bottom()},
+    Button* retry = kit::MakeButton("RetryBtn", ct, {.pos = {440, -400}, .size = {150, 130}, .anchor = kit::Anchor::Top()},
                                     "🔄", [ref] { if (ref) ref->Retry(); }, Color::Hex(0xFF8A65), 70);
     mgr->retry = retry->gameObject();
     return root;

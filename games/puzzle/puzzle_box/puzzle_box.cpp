@@ -66,13 +66,21 @@ void DragPuzzle::OnMouseUp() {
     if (EndGuard()) return;
     if (PuzzleBlockGameController* g = Game()) SoundFx(g->audioSource, g->DropSfx);
     Vibration();
+    // The block ends where the finger lifted; the cells under it are known after the next physics step.
+    if (isDragging) transform()->set_position(PointerWorld() + offset);
     isDragging = false;
+    StartCoroutine(Land());
+}
+
+Routine DragPuzzle::Land() {
+    co_await FixedStep();
+    co_await FixedStep();
     Ref<DragPuzzle> self(this);
     if (int(box_lst.size()) < CollidersCount) {
         DOLocalMove(transform(), startPosition, 0.05f).OnComplete([self] {
             if (self) self->SetOrder(self->lyerindex);
         });
-        return;
+        co_return;
     }
     SetOrder(3);
     bool any = false;

@@ -46,6 +46,7 @@ public:
 private:
     engine::Vector3 PointerWorld();
     void SetOrder(int order);
+    engine::Routine Land();
 };
 
 // One part of a block: a trigger that reports the cells under it to its block.

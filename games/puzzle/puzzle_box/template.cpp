@@ -175,7 +175,7 @@ GameObject* BuildBox(Transform* parent) {
     kit::MakeText("Goal", ct, {.pos = {0, -250}, .size = {1000, 100}, .anchor = kit::Anchor::Top()},
                   "Fill the box with every block", 58, Color::Hex(0x3E2723));
     Ref<PuzzleBlockGameController> ref(game);
-    kit::MakeButton("CameraBtn", ct, {.pos = {420, 130}, .size = {170, 150}, .anchor = kit::Anchor::Bottom()}, "📷",
+    kit::MakeButton("CameraBtn", ct, {.pos = {420, 230}, .size = {170, 150}, .anchor = kit::Anchor::Bottom()}, "📷",
                     [ref] { if (ref) ref->CameraChange(); }, Color::Hex(0x6D4C41), 80);
     return root;
 }
