@@ -191,7 +191,7 @@ std::vector<block_fill::FillBoardSpec> MakeFillBoards(const std::vector<FillStep
 std::string WriteFillSource(const std::vector<block_fill::FillBoardSpec>& boards, uint64_t seed) {
     std::ostringstream o;
     OpenSource(o, "one-stroke fill boards", "--fill --seed " + std::to_string(seed),
-               "games/puzzle/block_fill/fill_spec.h", "block_fill", "FillBoardSpec", "ShippedFillBoards");
+               "games/puzzle/block_fill/fill_board.h", "block_fill", "FillBoardSpec", "ShippedFillBoards");
     for (const auto& b : boards) {
         o << "        {" << b.cols << ", " << b.rows << ", {";
         for (size_t i = 0; i < b.path.size(); ++i) {
@@ -226,7 +226,7 @@ std::vector<dot_connect::DotBoardSpec> MakeDotBoards(const std::vector<DotStep>&
 std::string WriteDotSource(const std::vector<dot_connect::DotBoardSpec>& boards, uint64_t seed) {
     std::ostringstream o;
     OpenSource(o, "dot-connect boards", "--dots --seed " + std::to_string(seed),
-               "games/puzzle/dot_connect/dot_spec.h", "dot_connect", "DotBoardSpec", "ShippedDotBoards");
+               "games/puzzle/dot_connect/dot_board.h", "dot_connect", "DotBoardSpec", "ShippedDotBoards");
     for (const auto& b : boards) {
         o << "        {" << b.cols << ", " << b.rows << ", " << b.moves << ", {\n";
         WritePaths(o, b.paths);

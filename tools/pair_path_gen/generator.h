@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "games/puzzle/block_fill/fill_spec.h"
-#include "games/puzzle/dot_connect/dot_spec.h"
+#include "games/puzzle/block_fill/fill_board.h"
+#include "games/puzzle/dot_connect/dot_board.h"
 #include "games/puzzle/pair_path/board_spec.h"
 
 namespace pair_path_gen {

@@ -1,5 +1,5 @@
 // Shipped one-stroke fill boards with their solutions; made by tools/pair_path_gen --fill --seed 23, not edited by hand.
-#include "games/puzzle/block_fill/fill_spec.h"
+#include "games/puzzle/block_fill/fill_board.h"
 
 namespace block_fill {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "games/puzzle/block_fill/fill_spec.h"
+#include "games/puzzle/block_fill/fill_board.h"
 
 namespace block_fill {
 

@@ -1,5 +1,5 @@
 // Shipped dot-connect boards with their solutions; made by tools/pair_path_gen --dots --seed 31, not edited by hand.
-#include "games/puzzle/dot_connect/dot_spec.h"
+#include "games/puzzle/dot_connect/dot_board.h"
 
 namespace dot_connect {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "games/puzzle/dot_connect/dot_connect.h"
-#include "games/puzzle/dot_connect/dot_spec.h"
+#include "games/puzzle/dot_connect/dot_board.h"
 #include "games/puzzle/dot_connect/register.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/ui.h"

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "games/puzzle/dot_connect/dot_connect.h"
-#include "games/puzzle/dot_connect/dot_spec.h"
+#include "games/puzzle/dot_connect/dot_board.h"
 #include "games/puzzle/dot_connect/register.h"
 #include "platform/audio/audio.h"
 #include "platform/physics2d/layers.h"
