@@ -15,6 +15,7 @@
 #include "games/action/red_light/register.h"
 #include "games/action/crow_water/register.h"
 #include "games/action/fruit_cut/register.h"
+#include "games/action/funny_face/register.h"
 #include "games/action/hammer_nail/register.h"
 #include "games/action/laser_phone/register.h"
 #include "games/action/orbit_circle/register.h"
@@ -66,6 +67,7 @@ void RegisterAll(engine::Registry& r) {
     veg_chop::register_templates(r);
     orbit_circle::register_templates(r);
     hammer_nail::register_templates(r);
+    funny_face::register_templates(r);
     voice_runner::register_templates(r);
     scream_chicken::register_templates(r);
     math_quiz::register_templates(r);

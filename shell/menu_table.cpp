@@ -49,6 +49,7 @@ const Row kRows[] = {
     {"ToMakeLoopForVegeies", "🥕", "Chop the Veggies", true, false},
     {"YellowRedCircleController", "🟡", "Orbit Circle"},
     {"HammerAndNailController", "🔩", "Hammer the Nail"},
+    {"PartsMovement", "😜", "Funny Face", true, false},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},
