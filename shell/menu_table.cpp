@@ -45,7 +45,7 @@ const Row kRows[] = {
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true, true},
     {"FreeFlowManagerFill", "🟩", "One Line Fill", true, false},
-    {"DotConnectLevelManager", "🔵", "Connect the Dots", true, false},
+    {"DotConnectLevelManager", "🔘", "Connect the Dots", true, false},
     {"CandyMatchController", "🍬", "Candy Count", true, false},
     {"PuzzleBlockGameController", "📦", "Puzzle Box", true, false},
     {"PuzzlePopManager", "🫧", "Pop It Puzzle", true, false},
