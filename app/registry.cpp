@@ -17,6 +17,7 @@
 #include "games/action/spring_ball/register.h"
 #include "games/action/teeth/register.h"
 #include "games/action/gun_toy/register.h"
+#include "games/action/squid_candy/register.h"
 #include "games/action/veg_chop/register.h"
 #include "games/puzzle/bomb_chips/register.h"
 #include "games/puzzle/match_bottles/register.h"
@@ -40,6 +41,7 @@ void RegisterAll(engine::Registry& r) {
     laser_phone::register_templates(r);
     teeth::register_templates(r);
     gun_toy::register_templates(r);
+    squid_candy::register_templates(r);
     veg_chop::register_templates(r);
     orbit_circle::register_templates(r);
     voice_runner::register_templates(r);

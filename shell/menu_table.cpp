@@ -39,6 +39,7 @@ const Row kRows[] = {
     {"ToMakeLoopForVegeies", "🥕", "Chop the Veggies", true, false},
     {"YellowRedCircleController", "🟡", "Orbit Circle"},
     {"GamePlayManagerScript", "🔫", "Gun Simulator", true, false},
+    {"SquidDestructionGameController", "🍪", "Candy Break", false, true},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},

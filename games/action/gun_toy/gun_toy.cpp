@@ -19,23 +19,17 @@ using namespace engine;
 
 Ref<GunPlayManager> GunPlayManager::inst;
 
-namespace {
-void PlayOnce(AudioSource* source, const std::shared_ptr<AudioClip>& clip) {
-    if (GameManager::Instance().SoundOn() && source && clip) source->PlayOneShot(clip);
-}
-}  // namespace
-
 // ---- sounds ----
 
 void SoundManager::playOneClick(int num) {
     if (num < 0 || num >= (int)_clips.size()) return;
-    PlayOnce(gunSource.get(), _clips[(size_t)num]);
+    SoundFx(gunSource.get(), _clips[(size_t)num]);
 }
 void SoundManager::playOneShot() {
-    if (GunPlayManager::inst) PlayOnce(gunSource.get(), GunPlayManager::inst->_clipsSou);
+    if (GunPlayManager::inst) SoundFx(gunSource.get(), GunPlayManager::inst->_clipsSou);
 }
 void SoundManager::reload() {
-    if (GunPlayManager::inst) PlayOnce(gunSource.get(), GunPlayManager::inst->_reloadclip);
+    if (GunPlayManager::inst) SoundFx(gunSource.get(), GunPlayManager::inst->_reloadclip);
 }
 
 // ---- one gun ----
@@ -291,9 +285,13 @@ void GamePlayManagerScript::selGun(int num) {
     UnlockOffer o;
     o.prefix = "Gun";
     o.index = num;
-    o.select = [this, num] { Show(num); };
-    o.hideLock = [this, num] {
-        if (num < (int)ads.size() && ads[(size_t)num]) ads[(size_t)num]->SetActive(false);
+    // The reward may come after the player has left the toy.
+    Ref<GamePlayManagerScript> self(this);
+    o.select = [self, num] {
+        if (self) self->Show(num);
+    };
+    o.hideLock = [self, num] {
+        if (self && num < (int)self->ads.size() && self->ads[(size_t)num]) self->ads[(size_t)num]->SetActive(false);
     };
     UnlockByRewardedAd(o);
 }
