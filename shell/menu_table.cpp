@@ -41,7 +41,7 @@ const Row kRows[] = {
     {"TeethBurstManager", "🐊", "Crocodile Teeth"},
     {"ToMakeLoopForVegeies", "🥕", "Chop the Veggies", true, false},
     {"YellowRedCircleController", "🟡", "Orbit Circle"},
-    {"GamePlayManagerScript", "🔫", "Gun Simulator", true, false},
+    {"GamePlayManagerScript", "💥", "Gun Simulator", true, false},
     {"SquidDestructionGameController", "🍪", "Candy Break", false, true},
     {"HammerAndNailController", "🔩", "Hammer the Nail"},
     {"PartsMovement", "😜", "Funny Face", true, false},

@@ -2,6 +2,7 @@
 // star, heart) painted from their outlines, each ring cut into pieces, the needle and the candy row.
 #include <cmath>
 
+#include "games/action/squid_candy/candy_paint.h"
 #include "games/action/squid_candy/register.h"
 #include "games/action/squid_candy/squid_candy.h"
 #include "platform/audio/audio.h"
@@ -19,112 +20,18 @@ using namespace engine;
 namespace squid_candy {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kPpu = 88;       // the camera's pixels per unit on a 1920-point screen
 constexpr float kInner = 2.55f;  // radius of the whole middle disk around the shape
-constexpr float kOuter = 4.5f;   // radius of the plate
 const Vector3 kRest{0, 1.6f, 0};
 
-enum class ShapeKind { Circle, Triangle, Star, Heart };
-struct CandyLook {
-    const char* name;
-    ShapeKind shape;
-    int pieces;
-    const char* emoji;  // the face of its button
-};
-constexpr CandyLook kCandies[] = {
+const std::vector<CandyLook> kCandies = {
     {"Circle", ShapeKind::Circle, 8, "⚪"},
     {"Triangle", ShapeKind::Triangle, 10, "🔺"},
     {"Star", ShapeKind::Star, 12, "⭐"},
     {"Heart", ShapeKind::Heart, 14, "❤️"},
 };
 
-std::vector<Vector2> Outline(ShapeKind k) {
-    std::vector<Vector2> pts;
-    switch (k) {
-        case ShapeKind::Circle:
-            for (int i = 0; i < 32; ++i) {
-                float a = 2 * kPi * (float)i / 32;
-                pts.push_back({1.6f * std::cos(a), 1.6f * std::sin(a)});
-            }
-            break;
-        case ShapeKind::Triangle:
-            for (int i = 0; i < 3; ++i) {
-                float a = kPi / 2 + 2 * kPi * (float)i / 3;
-                pts.push_back({2.2f * std::cos(a), 2.2f * std::sin(a) - 0.2f});
-            }
-            break;
-        case ShapeKind::Star:
-            for (int i = 0; i < 10; ++i) {
-                float a = kPi / 2 + kPi * (float)i / 5, r = i % 2 ? 0.95f : 2.2f;
-                pts.push_back({r * std::cos(a), r * std::sin(a)});
-            }
-            break;
-        case ShapeKind::Heart:
-            for (int i = 0; i < 40; ++i) {
-                float t = 2 * kPi * (float)i / 40, s = std::sin(t);
-                float x = 16 * s * s * s;
-                float y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
-                pts.push_back({x * 0.125f, y * 0.125f + 0.35f});
-            }
-            break;
-    }
-    return pts;
-}
-
-bool Inside(const std::vector<Vector2>& poly, Vector2 p) {
-    bool in = false;
-    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-        const Vector2 a = poly[i], b = poly[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
-    }
-    return in;
-}
-
-float EdgeDistance(const std::vector<Vector2>& poly, Vector2 p) {
-    float best = 1e9f;
-    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-        Vector2 a = poly[j], ab = poly[i] - poly[j];
-        float t = std::clamp(Vector2::Dot(p - a, ab) / std::max(1e-6f, Vector2::Dot(ab, ab)), 0.f, 1.f);
-        best = std::min(best, (p - (a + ab * t)).magnitude());
-    }
-    return best;
-}
-
-// Sugar with a fine grain, a little darker towards the rim.
-Color Sugar(Vector2 p, float shade) {
-    uint32_t h = ((uint32_t)(int)(p.x * 97.f) * 73856093u) ^ ((uint32_t)(int)(p.y * 89.f) * 19349663u);
-    float grain = (float)(h % 1000) / 1000.f * 0.06f - 0.03f;
-    float r = p.magnitude() / kOuter;
-    float k = shade + grain - 0.1f * r * r;
-    Color base = Color::Hex(0xEDAE49);
-    return {std::clamp(base.r * k, 0.f, 1.f), std::clamp(base.g * k, 0.f, 1.f), std::clamp(base.b * k, 0.f, 1.f), 1};
-}
-
-// A sprite over the plate's frame: the pixels where colour returns something opaque, inside the box.
-SpritePtr Paint(const std::string& name, Vector2 lo, Vector2 hi, std::function<Color(Vector2)> colour) {
-    const int w = std::max(1, (int)std::ceil((hi.x - lo.x) * kPpu)), h = std::max(1, (int)std::ceil((hi.y - lo.y) * kPpu));
-    const Vector2 pivot{-lo.x / (hi.x - lo.x), -lo.y / (hi.y - lo.y)};
-    return Sprite::Lazy(name, w, h, kPpu, pivot, [lo, colour, w, h](Texture& t) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                t.SetPixel(x, y, colour({lo.x + ((float)x + 0.5f) / kPpu, lo.y + ((float)y + 0.5f) / kPpu}));
-    });
-}
-
-float Angle(Vector2 p) {
-    float a = std::atan2(p.y, p.x);
-    return a < 0 ? a + 2 * kPi : a;
-}
-
-SpriteRenderer* Renderer(GameObject* go, const SpritePtr& s, int order) {
-    auto* sr = go->AddComponent<SpriteRenderer>(s);
-    sr->sortingOrder = order;
-    return sr;
-}
-
 GameObject* BuildCandy(Transform* parent, int index) {
-    const CandyLook& look = kCandies[index];
+    const CandyLook& look = kCandies[(size_t)index];
     const std::string id = std::string("squid_") + look.name;
     GameObject* root = GameObject::Create(std::string("Candy") + look.name, parent);
     auto* current = root->AddComponent<CurrentCandy>();
@@ -225,25 +132,6 @@ GameObject* BuildCrumbs(Transform* parent) {
 }
 const Template kCrumbs{"SquidCrumbs", BuildCrumbs};
 
-SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::white(), float radius = 0.2f) {
-    SpriteDef d;
-    d.name = "squid_shape";
-    d.shape = shape;
-    d.size = size;
-    d.color = c;
-    d.color2 = c2;
-    d.radius = radius;
-    return Sprites::Make(d);
-}
-
-GameObject* Part(const std::string& name, Transform* parent, Vector3 at, const SpritePtr& s, int order, float angle = 0) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->set_localPosition(at);
-    if (angle != 0) go->transform()->set_localEulerAngles({0, 0, angle});
-    Renderer(go, s, order);
-    return go;
-}
-
 // The needle: a steel shaft with its point at the object's origin and a red handle, held by a grab area
 // that follows the finger.
 NeedleDrag2* BuildNeedle(Transform* parent, Vector3 rest, Vector3 offset) {
@@ -277,20 +165,13 @@ NeedleDrag2* BuildNeedle(Transform* parent, Vector3 rest, Vector3 offset) {
 
 GameObject* BuildBreak(Transform* parent) {
     GameObject* root = GameObject::Create("SquidDestructionGameController", parent);
-    GameObject* camGo = GameObject::Create("Main Camera", root->transform());
-    camGo->set_tag("MainCamera");
-    camGo->transform()->set_position({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 10.95f;
-    cam->backgroundColor = Color::Hex(0x00897B);
+    GameObject* bg = nullptr;
+    GameObject* camGo = MakeCameraAndBackdrop(root->transform(), &bg);
 
     auto* crumbs = root->AddComponent<ObjectsPooling>();
     crumbs->_pool.push_back(::pool{&kCrumbs, 4, "P_6"});
 
     auto* game = root->AddComponent<SquidDestructionGameController>();
-    GameObject* bg = Part("Backdrop", root->transform(), {0, 0, 0},
-                          Shape(SpriteShape::Gradient, {10.7f, 19}, Color::Hex(0x00695C), Color::Hex(0x26A69A)), -10);
     game->bg = bg;
     // The tray under the candy; a drag over it moves the needle.
     GameObject* tray = Part("Tray", root->transform(), kRest,
@@ -320,29 +201,10 @@ GameObject* BuildBreak(Transform* parent) {
     game->canvas = canvas;
     kit::MakeText("Hint", canvas->transform(), {.pos = {0, -230}, .size = {1000, 130}, .anchor = kit::Anchor::Top()},
                   "Break off the candy round the shape.\nDon't touch the shape!", 44, Color::white());
-    const float w = 210, gap = 30;
-    const float x0 = -(w + gap) * (float)(std::size(kCandies) - 1) / 2;
-    for (int i = 0; i < (int)std::size(kCandies); ++i) {
-        const float x = x0 + (w + gap) * (float)i;
-        Button* b = kit::MakeButton(std::string("Candy") + std::to_string(i), canvas->transform(),
-                                    {.pos = {x, 190}, .size = {w, w}, .anchor = kit::Anchor::Bottom()}, "",
-                                    [game, i] { game->SelectTheCandy(i); }, Color::Hex(0xFFE0B2));
-        Image* face = kit::MakeImage("Face", b->transform(), {.pos = {0, 0}, .size = {130, 130}},
-                                     Sprites::Emoji(kCandies[i].emoji, 1.3f), Color::white());
-        face->set_raycastTarget(false);
-        Image* mark = kit::MakeImage("Outline", b->transform(), {.pos = {0, 0}, .size = {w + 24, w + 24}},
-                                     Shape(SpriteShape::Ring, {2.34f, 2.34f}, Color::Hex(0xFFEB3B)), Color::white());
-        mark->set_raycastTarget(false);
-        Image* lock = kit::MakeImage("Lock", b->transform(),
-                                     {.pos = {-6, -6}, .size = {110, 64}, .anchor = kit::Anchor::TopRight(), .pivot = {1, 1}},
-                                     Shape(SpriteShape::RoundedRect, {1.1f, 0.64f}, Color::Hex(0x263238), Color::white(), 0.4f),
-                                     Color::white());
-        lock->set_raycastTarget(false);
-        kit::MakeText("LockText", lock->transform(), kit::Full(), "▶ AD", 32, Color::white());
-        game->selection.push_back(b->gameObject());
-        game->outlines.push_back(mark->gameObject());
-        game->locks.push_back(lock->gameObject());
-    }
+    CandyRow row = BuildCandyRow(canvas, kCandies, [game](int i) { game->SelectTheCandy(i); });
+    game->selection = row.buttons;
+    game->outlines = row.marks;
+    game->locks = row.locks;
     return root;
 }
 
