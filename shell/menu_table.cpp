@@ -43,6 +43,7 @@ const Row kRows[] = {
     {"YellowRedCircleController", "🟡", "Orbit Circle"},
     {"GamePlayManagerScript", "💥", "Gun Simulator", true, false},
     {"SquidDestructionGameController", "🍪", "Candy Break", false, true},
+    {"SquidGameController", "🪡", "Candy Needle"},
     {"HammerAndNailController", "🔩", "Hammer the Nail"},
     {"PartsMovement", "😜", "Funny Face", true, false},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},

@@ -210,6 +210,9 @@ GameObject* BuildBreak(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/SquidDestructionGameController", BuildBreak); }
+void register_templates(Registry& r) {
+    r.Add("gameLevels/SquidDestructionGameController", BuildBreak);
+    register_needle_templates(r);
+}
 
 }  // namespace squid_candy
