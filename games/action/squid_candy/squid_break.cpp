@@ -56,6 +56,52 @@ Routine CamerShake1::Shake(float duration, float magnitude) {
     if (--running_ == 0) t->set_localPosition(rest_);
 }
 
+// ---- the candy row and view ----
+
+namespace candy_row {
+
+void FitView(Canvas* canvas, GameObject* backdrop) {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    cam->orthographicSize = 10.95f;
+    if (canvas) canvas->set_worldCamera(cam);
+    // Sized for the view the game plays in, so the backdrop covers the whole screen.
+    if (backdrop) {
+        const float s = cam->orthographicSize;
+        const float aspect = (float)Screen::width() / (float)Screen::height();
+        backdrop->transform()->set_localScale({2 * s * aspect / 10.7f, 2 * s / 19.0f, 1});
+    }
+}
+
+void ShowLock(const std::vector<Ref<GameObject>>& locks, int index, bool locked) {
+    if (index >= 0 && index < (int)locks.size() && locks[(size_t)index]) locks[(size_t)index]->SetActive(locked);
+}
+
+void ShowLocks(const std::vector<Ref<GameObject>>& locks, const std::string& prefix) {
+    for (int i = 0; i < (int)locks.size(); ++i) ShowLock(locks, i, !IsUnlocked(prefix, i));
+}
+
+void Mark(const std::vector<Ref<GameObject>>& marks, int index) {
+    for (int i = 0; i < (int)marks.size(); ++i)
+        if (marks[(size_t)i]) marks[(size_t)i]->SetActive(i == index);
+}
+
+int PlayableChoice(const std::string& key, const std::string& prefix, int count) {
+    const int stored = Prefs::GetInt(key, 0);
+    return stored >= 0 && stored < count && IsUnlocked(prefix, stored) ? stored : 0;
+}
+
+int NextUnlocked(const std::string& prefix, int from, int count) {
+    int i = from;
+    for (int tries = 0; tries < count; ++tries) {
+        i = (i + 1) % count;
+        if (IsUnlocked(prefix, i)) return i;
+    }
+    return -1;
+}
+
+}  // namespace candy_row
+
 // ---- end of a play ----
 
 void CurrentCandy::DestroyTheParts() {
@@ -184,27 +230,11 @@ void SquidDestructionGameController::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
 }
 
-void SquidDestructionGameController::ShowLock(int index, bool locked) {
-    if (index < (int)locks.size() && locks[(size_t)index]) locks[(size_t)index]->SetActive(locked);
-}
-
 void SquidDestructionGameController::Start() {
-    Camera* cam = Camera::main();
-    if (cam) {
-        cam->orthographicSize = 10.95f;
-        if (canvas) canvas->set_worldCamera(cam);
-    }
-    // Sized for the view the game plays in, so the backdrop covers the whole screen.
-    if (bg && cam) {
-        const float s = cam->orthographicSize;
-        const float aspect = (float)Screen::width() / (float)Screen::height();
-        bg->transform()->set_localScale({2 * s * aspect / 10.7f, 2 * s / 19.0f, 1});
-    }
-    for (int i = 0; i < (int)selection.size(); ++i) ShowLock(i, !IsUnlocked(kUnlockPrefix, i));
+    candy_row::FitView(canvas.get(), bg.get());
+    candy_row::ShowLocks(locks, kUnlockPrefix);
     // Only an unlocked candy is played; a stored choice that is not (or no longer exists) falls back to 0.
-    int stored = selectionIndex();
-    if (stored < 0 || stored >= (int)Candies.size() || !IsUnlocked(kUnlockPrefix, stored)) stored = 0;
-    currentIndex = stored;
+    currentIndex = candy_row::PlayableChoice(kSelectionKey, kUnlockPrefix, (int)Candies.size());
     SpawnCandy(currentIndex);
     SetOutline(currentIndex);
     ReportGameStart(GameCategory::Level, GameName::Squid_Candy_Break_Game, GameType::Casual, true);
@@ -228,10 +258,7 @@ void SquidDestructionGameController::SpawnCandy(int index) {
     if (needle) needle->Rest();
 }
 
-void SquidDestructionGameController::SetOutline(int index) {
-    for (int i = 0; i < (int)outlines.size(); ++i)
-        if (outlines[(size_t)i]) outlines[(size_t)i]->SetActive(i == index);
-}
+void SquidDestructionGameController::SetOutline(int index) { candy_row::Mark(outlines, index); }
 
 void SquidDestructionGameController::Play(int index) {
     if (isDone) return;
@@ -257,7 +284,7 @@ void SquidDestructionGameController::SelectTheCandy(int index) {
         if (self) self->Play(index);
     };
     o.hideLock = [self, index] {
-        if (self) self->ShowLock(index, false);
+        if (self) candy_row::ShowLock(self->locks, index, false);
     };
     UnlockByRewardedAd(o);
 }
@@ -265,18 +292,11 @@ void SquidDestructionGameController::SelectTheCandy(int index) {
 void SquidDestructionGameController::Next() {
     count = 0;
     isDone = false;
-    const int n = (int)Candies.size();
-    if (n == 0) return;
-    int i = currentIndex;
-    for (int tries = 0; tries < n; ++tries) {
-        i = (i + 1) % n;
-        if (Prefs::GetInt(kUnlockPrefix + std::to_string(i), 0) == 1) {
-            currentIndex = i;
-            SpawnCandy(i);
-            SetOutline(i);
-            return;
-        }
-    }
+    const int i = candy_row::NextUnlocked(kUnlockPrefix, currentIndex, (int)Candies.size());
+    if (i < 0) return;
+    currentIndex = i;
+    SpawnCandy(i);
+    SetOutline(i);
 }
 
 void SquidDestructionGameController::Sounds(const std::shared_ptr<AudioClip>& clip) {

@@ -2,6 +2,7 @@
 // without touching the shape; a row of candies, the first free and the others unlocked by a rewarded ad.
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -28,6 +29,21 @@ class CamerShake1 : public engine::Behaviour {
     int running_ = 0;
     engine::Vector3 rest_{};
 };
+
+// What both candy controllers do alike with their row and view.
+namespace candy_row {
+// The game's view: the camera at size 10.95, the canvas on it and the backdrop over the whole screen.
+void FitView(engine::Canvas* canvas, engine::GameObject* backdrop);
+// Each lock badge shows exactly while its candy is locked.
+void ShowLocks(const std::vector<engine::Ref<engine::GameObject>>& locks, const std::string& prefix);
+void ShowLock(const std::vector<engine::Ref<engine::GameObject>>& locks, int index, bool locked);
+// The mark of the chosen candy shows on its button only.
+void Mark(const std::vector<engine::Ref<engine::GameObject>>& marks, int index);
+// The stored choice when it is an unlocked candy, else candy 0.
+int PlayableChoice(const std::string& key, const std::string& prefix, int count);
+// The next unlocked candy after from, wrapping round; -1 when none is.
+int NextUnlocked(const std::string& prefix, int from, int count);
+}  // namespace candy_row
 
 // The pieces of the candy on the plate.
 class CurrentCandy : public engine::Behaviour {
@@ -117,5 +133,4 @@ class SquidDestructionGameController : public engine::Behaviour {
     // Puts an unlocked candy on the plate and keeps it as the choice; the reward of the ad offered for a
     // locked candy ends here too, with that candy.
     void Play(int index);
-    void ShowLock(int index, bool locked);
 };

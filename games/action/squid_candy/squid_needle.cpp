@@ -239,25 +239,10 @@ void SquidGameController::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
 }
 
-void SquidGameController::ShowLock(int index, bool locked) {
-    if (index < (int)locks.size() && locks[(size_t)index]) locks[(size_t)index]->SetActive(locked);
-}
-
 void SquidGameController::Start() {
-    Camera* cam = Camera::main();
-    if (cam) {
-        cam->orthographicSize = 10.95f;
-        if (canvas) canvas->set_worldCamera(cam);
-    }
-    if (bg && cam) {
-        const float s = cam->orthographicSize;
-        const float aspect = (float)Screen::width() / (float)Screen::height();
-        bg->transform()->set_localScale({2 * s * aspect / 10.7f, 2 * s / 19.0f, 1});
-    }
-    for (int i = 0; i < (int)selection.size(); ++i) ShowLock(i, !IsUnlocked(kUnlockPrefix, i));
-    int stored = selectionIndex();
-    if (stored < 0 || stored >= (int)Candies.size() || !IsUnlocked(kUnlockPrefix, stored)) stored = 0;
-    currentIndex = stored;
+    candy_row::FitView(canvas.get(), bg.get());
+    candy_row::ShowLocks(locks, kUnlockPrefix);
+    currentIndex = candy_row::PlayableChoice(kSelectionKey, kUnlockPrefix, (int)Candies.size());
     SpawnCandy(currentIndex);
     SetOutline(currentIndex);
     ReportGameStart(GameCategory::Level, GameName::Squid_Candy_Game, GameType::Casual, true);
@@ -285,10 +270,7 @@ void SquidGameController::SpawnCandy(int index) {
     prevObj = go;
 }
 
-void SquidGameController::SetOutline(int index) {
-    for (int i = 0; i < (int)outlines.size(); ++i)
-        if (outlines[(size_t)i]) outlines[(size_t)i]->SetActive(i == index);
-}
+void SquidGameController::SetOutline(int index) { candy_row::Mark(outlines, index); }
 
 void SquidGameController::Play(int index) {
     if (isDone) return;
@@ -315,7 +297,7 @@ void SquidGameController::SelectTheCandy(int index) {
         if (self) self->Play(index);
     };
     o.hideLock = [self, index] {
-        if (self) self->ShowLock(index, false);
+        if (self) candy_row::ShowLock(self->locks, index, false);
     };
     UnlockByRewardedAd(o);
 }
@@ -323,17 +305,11 @@ void SquidGameController::SelectTheCandy(int index) {
 void SquidGameController::Next() {
     isDone = false;
     InActiveAllDots();
-    const int n = (int)Candies.size();
-    int i = currentIndex;
-    for (int tries = 0; tries < n; ++tries) {
-        i = (i + 1) % n;
-        if (Prefs::GetInt(kUnlockPrefix + std::to_string(i), 0) == 1) {
-            currentIndex = i;
-            SpawnCandy(i);
-            SetOutline(i);
-            return;
-        }
-    }
+    const int i = candy_row::NextUnlocked(kUnlockPrefix, currentIndex, (int)Candies.size());
+    if (i < 0) return;
+    currentIndex = i;
+    SpawnCandy(i);
+    SetOutline(i);
 }
 
 void SquidGameController::AddDots(GameObject* dot) { dots.push_back(dot); }

@@ -135,5 +135,4 @@ class SquidGameController : public engine::Behaviour {
 
   private:
     void Play(int index);
-    void ShowLock(int index, bool locked);
 };
