@@ -192,3 +192,14 @@ TEST(CamerShake1, OverlappingJoltsPutTheCameraBack) {
     EXPECT_EQ(shake->running(), 0);
     EXPECT_EQ(camGo->transform()->localPosition(), (Vector3{1, 2, -10}));
 }
+
+TEST(SquidCandyBreak, NextSkipsLockedCandiesAndKeepsTheChoice) {
+    BreakRun r([] { Prefs::SetInt("CandyD2", 1); });
+    r.game->Next();
+    EXPECT_EQ(r.game->currentIndex, 2);
+    EXPECT_EQ(r.game->candy->totalParts, 12);
+    EXPECT_TRUE(r.game->outlines[2]->activeSelf());
+    r.game->Next();
+    EXPECT_EQ(r.game->currentIndex, 0);
+    EXPECT_EQ(Prefs::GetInt("SQUID_CANDY_BREAK"), 0);
+}
