@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "games/action/squid_candy/candy_paint.h"
 #include "games/action/squid_candy/register.h"
 #include "platform/audio/audio.h"
 #include "platform/store/prefs.h"
@@ -150,4 +151,40 @@ TEST(SquidCandyNeedle, TheScratchSwellsWhileMovingAndFadesAtRest) {
     loop->set_volume(0.3f);
     r.sw.Step(0.3f);
     EXPECT_FLOAT_EQ(loop->volume(), 0.3f);
+}
+
+// Every candy of the row can be won by tracing its own outline.
+TEST(SquidCandyNeedle, EveryCandyIsWonByTracingItsOutline) {
+    const squid_candy::ShapeKind kinds[] = {squid_candy::ShapeKind::Circle, squid_candy::ShapeKind::Triangle,
+                                            squid_candy::ShapeKind::Star, squid_candy::ShapeKind::Heart};
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        NeedleRun r([c] {
+            Prefs::SetInt("Candy" + std::to_string(c), 1);
+            Prefs::SetInt("SQUID_GAME_INDEX", c);
+        });
+        ASSERT_EQ(r.game->currentIndex, c);
+        std::vector<engine::Vector2> outline = squid_candy::Outline(kinds[c]);
+        // From the outline point nearest the needle's start, once round and a little more, in short strokes.
+        size_t first = 0;
+        Vector3 start = r.game->needle_transform->position() - r.centre();
+        for (size_t i = 0; i < outline.size(); ++i)
+            if ((outline[i] - Vector2{start.x, start.y}).magnitude() <
+                (outline[first] - Vector2{start.x, start.y}).magnitude())
+                first = i;
+        std::vector<Vector3> path;
+        for (size_t k = 0; k <= outline.size() + 2; ++k) {
+            Vector2 a = outline[(first + k) % outline.size()], b = outline[(first + k + 1) % outline.size()];
+            const int steps = std::max(1, (int)std::ceil((b - a).magnitude() / 0.6f));
+            for (int s = 1; s <= steps; ++s) {
+                Vector2 p = a + (b - a) * ((float)s / (float)steps);
+                path.push_back(r.centre() + Vector3{p.x, p.y, 0});
+            }
+        }
+        r.Trace(path);
+        EXPECT_EQ(r.Broken(), r.game->candy->totalBreakCount);
+        EXPECT_FALSE(r.game->candy->innerBreak);
+        ASSERT_TRUE(r.sw.RunUntil([&] { return r.sw.panel() == "win"; }, 5));
+        EXPECT_EQ(Prefs::GetInt("SQUID_GAME_INDEX"), (c + 1) % 4);
+    }
 }
