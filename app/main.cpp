@@ -210,8 +210,17 @@ int main(int argc, char** argv) {
         ctx.LoadSceneNow(0);
     }
 
-    long frames = 0;
-    auto frame = [&](float dt) {
+    // Headless, the software painter only paints the frames that are written: the last frame of each script
+    // command, every K-th for --shot-every, the last one for --shot.
+    bool paintSome = !window && NeedsShots(opt, script);
+    if (paintSome) render.paintEveryFrame = false;
+    long frames = 0, paintedFrame = -1;
+    auto frame = [&](float dt, bool keep = false) {
+        bool last = opt.frames >= 0 && frames + 1 == opt.frames;
+        if (paintSome && (keep || last || (opt.shotEvery > 0 && (frames + 1) % opt.shotEvery == 0))) {
+            render.PaintNextFrame();
+            paintedFrame = frames + 1;
+        }
         ctx.Frame(dt);
         ++frames;
         if (opt.shotEvery > 0 && frames % opt.shotEvery == 0) {
@@ -221,6 +230,14 @@ int main(int argc, char** argv) {
             render.SaveShot(opt.shotDir + name);
         }
     };
+    // A shot of a frame that was not painted (the run quit early): paint what it shows now.
+    auto saveShot = [&](const std::string& file) {
+        if (paintSome && paintedFrame != frames) {
+            render.RenderFrame(render.painter());
+            paintedFrame = frames;
+        }
+        return render.SaveShot(file);
+    };
     auto done = [&] { return ctx.quitRequested() || (opt.frames >= 0 && frames >= opt.frames); };
 
     int rc = 0;
@@ -228,7 +245,7 @@ int main(int argc, char** argv) {
         ScriptHost host;
         host.wait = [&](float s) {
             int n = (int)(s * 60 + 0.5f);
-            for (int i = 0; i < n && !ctx.quitRequested(); ++i) frame(1.f / 60);
+            for (int i = 0; i < n && !ctx.quitRequested(); ++i) frame(1.f / 60, i == n - 1);
         };
         host.tap = [&](Vector2 p) { input.Tap(p); };
         host.drag = [&](Vector2 a, Vector2 b, float s) { input.Drag(a, b, s); };
@@ -244,7 +261,7 @@ int main(int argc, char** argv) {
         };
         host.mic = [](float level) { FakeMicrophone::SetLevel(level); };
         host.shot = [&](const std::string& file, std::string& e) {
-            if (!render.SaveShot(file)) {
+            if (!saveShot(file)) {
                 e = "could not write " + file;
                 return false;
             }
@@ -288,7 +305,7 @@ int main(int argc, char** argv) {
             frame(1.f / 60);
         }
     }
-    if (rc == 0 && !opt.shot.empty() && !render.SaveShot(opt.shot)) {
+    if (rc == 0 && !opt.shot.empty() && !saveShot(opt.shot)) {
         std::fprintf(stderr, "mini-games: could not write %s\n", opt.shot.c_str());
         rc = 1;
     }

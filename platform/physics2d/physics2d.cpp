@@ -933,11 +933,11 @@ void Physics2DWorld::FillPointsLate(Pair& p) {
 }
 
 void Physics2DWorld::Deliver(Collider2D* self, Collider2D* other, Pair& p, bool selfIsA, int kind, int phase) {
-    GameObject* go = self->gameObject();
-    if (!go || go->isDestroying() || !go->activeInHierarchy()) return;
     static const unsigned hooks[2][3] = {{kHookTriggerEnter2D, kHookTriggerStay2D, kHookTriggerExit2D},
                                          {kHookCollisionEnter2D, kHookCollisionStay2D, kHookCollisionExit2D}};
-    if (!MayHearContact(self, hooks[kind][phase])) return;
+    GameObject* go = self->gameObject();
+    if (!go || !MayHearContact(self, hooks[kind][phase])) return;
+    if (go->isDestroying() || !go->activeInHierarchy()) return;
     if (kind == 1 && phase != 2 && !p.hasPoints) FillPointsLate(p);
     std::vector<Ref<Behaviour>> targets = ContactListeners<Collider2D, Rigidbody2D>(self);
     Collision2D col;

@@ -893,11 +893,11 @@ void Physics3DWorld::Step(float dt) {
 }
 
 void Physics3DWorld::Deliver(Collider* self, Collider* other, const Pair& p, bool selfIsA, int kind, int phase) {
-    GameObject* go = self->gameObject();
-    if (!go || go->isDestroying() || !go->activeInHierarchy()) return;
     static const unsigned hooks[2][3] = {{kHookTriggerEnter, kHookTriggerStay, kHookTriggerExit},
                                          {kHookCollisionEnter, kHookCollisionStay, kHookCollisionExit}};
-    if (!MayHearContact(self, hooks[kind][phase])) return;
+    GameObject* go = self->gameObject();
+    if (!go || !MayHearContact(self, hooks[kind][phase])) return;
+    if (go->isDestroying() || !go->activeInHierarchy()) return;
     std::vector<Ref<Behaviour>> targets = ContactListeners<Collider, Rigidbody>(self);
     Collision col;
     Ref<Collider> otherRef(other);
