@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/core/log.h"
@@ -19,6 +20,7 @@ public:
     explicit SdlPainter(SDL_Renderer* r) : r_(r) {}
     ~SdlPainter() override {
         for (auto& [id, e] : cache_) SDL_DestroyTexture(e.tex);
+        for (auto& [key, e] : stretched_) SDL_DestroyTexture(e.tex);
     }
     int width() const override { return kReferenceWidth; }
     int height() const override { return kReferenceHeight; }
@@ -29,14 +31,10 @@ public:
         ClipChanged();
     }
     void EndFrame() override {
-        // textures unused for a while are dropped so freed images do not pile up
-        for (auto it = cache_.begin(); it != cache_.end();)
-            if (frame_ - it->second.used > 300) {
-                SDL_DestroyTexture(it->second.tex);
-                it = cache_.erase(it);
-            } else {
-                ++it;
-            }
+        // textures unused for a while are dropped so freed images do not pile up; a stretched copy goes as
+        // soon as its sprite changes size
+        Drop(cache_, 300);
+        Drop(stretched_, 2);
     }
 
     void Clear(Color c, const Rect* area) override {
@@ -80,6 +78,9 @@ public:
         }
         FlushTriangles(t);
     }
+
+    // The pixel format of the surfaces and textures: the one SDL's software blitters and fills have fast paths for.
+    static constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 
 protected:
     void ClipChanged() override {
@@ -131,8 +132,12 @@ private:
         FlushTriangles(t);
         Rgba8 col = ToRgba8(a.color);
         if (!t) {
+            // An opaque colour blends to itself: fill it without the per-pixel blend.
+            bool opaque = col.a == 255 && blend_ == BlendMode::Alpha;
+            if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
             SDL_RenderFillRectF(r_, &dst);
+            if (opaque) SDL_SetRenderDrawBlendMode(r_, Blend());
             return true;
         }
         float u0 = a.uv.x, u1 = b.uv.x, v0 = a.uv.y, v1 = d.uv.y;
@@ -146,6 +151,18 @@ private:
         SDL_Rect src{(int)std::lround(u0 * W), (int)std::lround((1 - v1) * H), 0, 0};
         src.w = std::max(1, (int)std::lround(u1 * W) - src.x);
         src.h = std::max(1, (int)std::lround((1 - v0) * H) - src.y);
+        if (flip == SDL_FLIP_NONE && stretchOnce_) {
+            // the renderer copies to whole pixels: a stretched copy of that size blits without scaling
+            int w = (int)dst.w, h = (int)dst.h;
+            if ((w != src.w || h != src.h))
+                if (SDL_Texture* st = Stretched(*tex, src, w, h)) {
+                    SDL_SetTextureBlendMode(st, Blend());
+                    t = st;
+                    src = {0, 0, w, h};
+                    dst.w = (float)w;
+                    dst.h = (float)h;
+                }
+        }
         SDL_SetTextureColorMod(t, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(t, col.a);
         SDL_RenderCopyExF(r_, t, &src, &dst, mirrored ? angle : -angle, nullptr, (SDL_RendererFlip)flip);
@@ -175,7 +192,7 @@ private:
             e.tex = nullptr;
         }
         if (!e.tex) {
-            e.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+            e.tex = SDL_CreateTexture(r_, kFormat, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
             if (!e.tex) return nullptr;
             e.w = t.width();
             e.h = t.height();
@@ -183,10 +200,57 @@ private:
             SDL_SetTextureScaleMode(e.tex, t.pointFilter ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         }
         if (e.version != t.version()) {
-            SDL_UpdateTexture(e.tex, nullptr, t.pixels().data(), t.width() * 4);
+            ToFormat(t.pixels().data(), t.width() * t.height(), swizzled_);
+            SDL_UpdateTexture(e.tex, nullptr, swizzled_.data(), t.width() * 4);
             e.version = t.version();
         }
         return e.tex;
+    }
+    // The texture's src part stretched to w x h once, for unscaled copies while the sprite keeps its size:
+    // the software renderer would stretch it into a scratch surface on every draw.
+    SDL_Texture* Stretched(const Texture& t, const SDL_Rect& src, int w, int h) {
+        if (w <= 0 || h <= 0 || (long)w * h > (long)kReferenceWidth * kReferenceHeight) return nullptr;
+        StretchKey key{t.id(), src.x, src.y, src.w, src.h, w, h};
+        auto& e = stretched_[key];
+        e.used = frame_;
+        if (e.tex && e.version == t.version()) return e.tex;
+        if (!e.tex) {
+            e.tex = SDL_CreateTexture(r_, kFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+            if (!e.tex) return nullptr;
+        }
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(t.pixels().data()), t.width(),
+                                                               t.height(), 32, t.width() * 4, SDL_PIXELFORMAT_ABGR8888);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+        bool ok = from && to;
+        if (ok) {
+            SDL_Rect dst{0, 0, w, h};
+            ok = (t.pointFilter ? SDL_SoftStretch(from, &src, to, &dst) : SDL_SoftStretchLinear(from, &src, to, &dst)) == 0;
+        }
+        if (ok) {
+            std::vector<uint8_t> packed((size_t)w * h * 4);
+            for (int y = 0; y < h; ++y) memcpy(&packed[(size_t)y * w * 4], (uint8_t*)to->pixels + (size_t)y * to->pitch, (size_t)w * 4);
+            ToFormat(packed.data(), w * h, swizzled_);
+            SDL_UpdateTexture(e.tex, nullptr, swizzled_.data(), w * 4);
+            e.version = t.version();
+        }
+        if (from) SDL_FreeSurface(from);
+        if (to) SDL_FreeSurface(to);
+        if (!ok) {
+            SDL_DestroyTexture(e.tex);
+            stretched_.erase(key);
+            return nullptr;
+        }
+        return e.tex;
+    }
+    // RGBA bytes into the surfaces' format, B, G, R, A in memory.
+    static void ToFormat(const uint8_t* rgba, int count, std::vector<uint8_t>& out) {
+        out.resize((size_t)count * 4);
+        for (int i = 0; i < count; ++i) {
+            out[i * 4 + 0] = rgba[i * 4 + 2];
+            out[i * 4 + 1] = rgba[i * 4 + 1];
+            out[i * 4 + 2] = rgba[i * 4 + 0];
+            out[i * 4 + 3] = rgba[i * 4 + 3];
+        }
     }
     struct Entry {
         SDL_Texture* tex = nullptr;
@@ -194,11 +258,35 @@ private:
         long used = 0;
         int w = 0, h = 0;
     };
+    struct StretchKey {
+        uint64_t id;
+        int x, y, sw, sh, w, h;
+        bool operator<(const StretchKey& o) const {
+            return std::tie(id, x, y, sw, sh, w, h) < std::tie(o.id, o.x, o.y, o.sw, o.sh, o.w, o.h);
+        }
+    };
     SDL_Renderer* r_;
     std::unordered_map<uint64_t, Entry> cache_;
+    std::map<StretchKey, Entry> stretched_;
+    std::vector<uint8_t> swizzled_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;
     long frame_ = 0;
+
+protected:
+    bool stretchOnce_ = true;  // the software renderer's choice; a GPU stretches for free
+
+private:
+    template <class Map>
+    void Drop(Map& m, long frames) {
+        for (auto it = m.begin(); it != m.end();)
+            if (frame_ - it->second.used > frames) {
+                SDL_DestroyTexture(it->second.tex);
+                it = m.erase(it);
+            } else {
+                ++it;
+            }
+    }
 };
 
 bool g_imgInit = false;
@@ -232,7 +320,7 @@ void SurfaceToTexture(SDL_Surface* s, Texture& out) {
 class SdlHeadless : public RenderBackend {
 public:
     bool Open() {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SdlPainter::kFormat);
         if (!surface_) return false;
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (!renderer_) return false;
@@ -261,7 +349,7 @@ private:
 // ---- window: draw into a 1080x1920 target texture, then show it letterboxed ----
 class WindowPainter : public SdlPainter {
 public:
-    WindowPainter(SDL_Renderer* r, SDL_Texture* target) : SdlPainter(r), r_(r), target_(target) {}
+    WindowPainter(SDL_Renderer* r, SDL_Texture* target) : SdlPainter(r), r_(r), target_(target) { stretchOnce_ = false; }
     void BeginFrame() override {
         SDL_SetRenderTarget(r_, target_);
         SdlPainter::BeginFrame();
