@@ -28,6 +28,21 @@ TEST(Options, ParsesEveryOptionAndRejectsBadOnes) {
     }
 }
 
+TEST(Options, CameraIsSyntheticOrAuto) {
+    for (const char* v : {"synthetic", "auto"}) {
+        const char* argv[] = {"mini-games", "--camera", v};
+        AppOptions o;
+        std::string err;
+        ASSERT_TRUE(ParseOptions(3, argv, o, err)) << err;
+        EXPECT_EQ(o.camera, v);
+    }
+    const char* bad[] = {"mini-games", "--camera", "webcam"};
+    AppOptions o;
+    std::string err;
+    EXPECT_FALSE(ParseOptions(3, bad, o, err));
+    EXPECT_EQ(err, "--camera needs synthetic or auto");
+}
+
 TEST(Script, ParsesAndRunsInOrder) {
     std::vector<ScriptCommand> cmds;
     std::string err;

@@ -162,6 +162,9 @@ int main(int argc, char** argv) {
     if (opt.deviceMemory) Device::Override({.systemMemorySize = *opt.deviceMemory});
     if (opt.offline) Device::SetOnline(false);
     if (opt.simulateLowMemory) Device::SimulateLowMemoryAfter(5);
+    // Headless runs keep the synthetic picture so they stay the same on every machine.
+    const bool realCamera = opt.camera.empty() ? !opt.headless : opt.camera == "auto";
+    WebCamTexture::SetSource(realCamera ? CameraSource::Auto : CameraSource::Synthetic);
     for (auto& [k, v] : opt.remote) sdk::RemoteConfig::SetOverride(k, v);
     LoadGameConfig(dataDir);
     {

@@ -30,7 +30,9 @@ std::string UsageText() {
            "  --remote KEY=VALUE     a remote configuration value (repeatable)\n"
            "  --seed N               seed of the random source\n"
            "  --offline              no internet\n"
-           "  --simulate-low-memory  send a low-memory warning after start\n";
+           "  --simulate-low-memory  send a low-memory warning after start\n"
+           "  --camera synthetic|auto  the camera feed: a synthetic picture, or the machine's camera where there\n"
+           "                         is one (default auto in a window, synthetic headless)\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, AppOptions& o, std::string& err) {
@@ -89,6 +91,11 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
             auto eq = kv.find('=');
             if (eq == std::string::npos || eq == 0) { err = "--remote needs KEY=VALUE"; return false; }
             o.remote.push_back({kv.substr(0, eq), kv.substr(eq + 1)});
+        } else if (a == "--camera") {
+            auto v = need("synthetic or auto");
+            if (!v) return false;
+            o.camera = v;
+            if (o.camera != "synthetic" && o.camera != "auto") { err = "--camera needs synthetic or auto"; return false; }
         } else if (a == "--seed") {
             auto v = need("a number");
             long n;

@@ -21,6 +21,7 @@ struct AppOptions {
     std::optional<unsigned long long> seed;
     bool offline = false;
     bool simulateLowMemory = false;
+    std::string camera;  // --camera synthetic|auto; empty: auto in a window, synthetic headless
 };
 
 // Parses argv; on a bad option returns false with a message in error.

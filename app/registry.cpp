@@ -9,6 +9,7 @@
 #include "shell/register.h"
 #include "shell/state/game_manager.h"
 #include "games/action/basketball/register.h"
+#include "games/puzzle/bomb_chips/register.h"
 #include "games/puzzle/match_bottles/register.h"
 #include "games/puzzle/pair_path/register.h"
 #include "games/voice_quiz/code_memory/register.h"
@@ -22,6 +23,7 @@ void RegisterAll(engine::Registry& r) {
     levels::register_templates(r);
     pair_path::register_templates(r);
     match_bottles::register_templates(r);
+    bomb_chips::register_templates(r);
     basketball::register_templates(r);
     voice_runner::register_templates(r);
     math_quiz::register_templates(r);

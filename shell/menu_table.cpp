@@ -27,6 +27,8 @@ const Row kRows[] = {
     {"PcSortingGame", "🖥️", "Set Up the PC", false, true},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true},
+    {"BombChipsManager", "💣", "Bomb Chips", true, false},
+    {"BombChipsKissOrSlap", "💋", "Kiss or Slap"},
     {"BasketBall", "🏀", "Basketball", false, true},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},

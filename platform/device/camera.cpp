@@ -1,8 +1,10 @@
-// The camera feed: the device list and a synthetic moving picture delivered at the feed's frame rate.
+// The camera feed: the device list, the machine's cameras where they can be used, and a synthetic moving picture
+// delivered at the feed's frame rate where they can't.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "platform/device/camera_capture.h"
 #include "platform/device/device.h"
 
 namespace engine {
@@ -15,9 +17,24 @@ constexpr int kNativeW = 640, kNativeH = 480;
 std::vector<WebCamDevice> WebCamTexture::devices() {
     auto& s = Sys();
     if (s.cameras) return *s.cameras;
+    if (s.cameraSource == CameraSource::Auto) {
+        auto found = camera::ListCaptureDevices(s.cameraDir);
+        if (!found.empty()) {
+            std::vector<WebCamDevice> out;
+            for (auto& d : found) {
+                s.cameraPaths[d.name] = d.path;
+                out.push_back({d.name, true});  // a desktop camera faces the player
+            }
+            return out;
+        }
+        if (!s.loggedNoCamera) Debug::Log("WebCamTexture: no camera found; showing a synthetic picture");
+        s.loggedNoCamera = true;
+    }
     return {WebCamDevice{"Synthetic Camera", true}};
 }
 void WebCamTexture::SetDevices(std::vector<WebCamDevice> d) { Sys().cameras = std::move(d); }
+void WebCamTexture::SetSource(CameraSource source) { Sys().cameraSource = source; }
+CameraSource WebCamTexture::source() { return Sys().cameraSource; }
 
 WebCamTexture::WebCamTexture(const std::string& deviceName, int w, int h, int fps)
     : requestedWidth(w), requestedHeight(h), requestedFPS(fps), device_(deviceName) {
@@ -38,20 +55,40 @@ void WebCamTexture::Play() {
     }
     device_ = it->name;
     auto& s = Sys();
-    // A real camera picks its nearest mode; this one never goes past its native size.
-    w_ = std::clamp(requestedWidth, 16, kNativeW);
-    h_ = std::clamp(requestedHeight, 16, kNativeH);
-    px_.assign((size_t)w_ * h_ * 4, 0);
+    UseSynthetic();
+    if (auto path = s.cameraPaths.find(device_); path != s.cameraPaths.end()) {
+        std::string err;
+        stream_ = camera::CaptureStream::Open(path->second, requestedWidth, requestedHeight, requestedFPS, err);
+        if (stream_) {
+            w_ = h_ = 16;  // as a real feed reports until its first frame
+            px_.assign((size_t)w_ * h_ * 4, 0);
+            streamSeen_ = 0;
+        } else {
+            Debug::LogWarning(Str("WebCamTexture: ", err, "; showing a synthetic picture"));
+        }
+    }
     playing_ = true;
     started_ = Context::get().time().unscaledTime;
     nextAt_ = started_;
     if (std::find(s.feeds.begin(), s.feeds.end(), this) == s.feeds.end()) s.feeds.push_back(this);
 }
 
-void WebCamTexture::Pause() { playing_ = false; }
+void WebCamTexture::UseSynthetic() {
+    // A real camera picks its nearest mode; this one never goes past its native size.
+    w_ = std::clamp(requestedWidth, 16, kNativeW);
+    h_ = std::clamp(requestedHeight, 16, kNativeH);
+    px_.assign((size_t)w_ * h_ * 4, 0);
+}
+
+// Pausing lets the device go, so nothing holds the camera while the game isn't showing it.
+void WebCamTexture::Pause() {
+    playing_ = false;
+    stream_.reset();
+}
 
 void WebCamTexture::Stop() {
     playing_ = false;
+    stream_.reset();
     if (auto* ctx = Context::current())
         if (auto* s = ctx->FindSystem<DeviceSystem>()) std::erase(s->feeds, this);
 }
@@ -62,7 +99,22 @@ bool WebCamTexture::didUpdateThisFrame() const {
 }
 
 void WebCamTexture::Tick(double now, long frame) {
-    if (!playing_ || now + 1e-9 < nextAt_) return;
+    if (!playing_) return;
+    if (stream_) {
+        if (stream_->failed()) {
+            Debug::LogWarning(Str("WebCamTexture: ", device_, ": ", stream_->error(), "; showing a synthetic picture"));
+            stream_.reset();
+            UseSynthetic();
+        } else {
+            // The newest whole frame, at the camera's own rate; nothing here waits for the device.
+            if (stream_->TakeLatest(px_, w_, h_, streamSeen_)) {
+                updatedFrame_ = frame;
+                ++version_;
+            }
+            return;
+        }
+    }
+    if (now + 1e-9 < nextAt_) return;
     const double period = 1.0 / std::clamp(requestedFPS, 1, 60);
     nextAt_ = std::max(nextAt_ + period, now);
     Draw(now - started_);

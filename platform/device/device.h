@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,6 +113,13 @@ public:
 };
 
 // ---- camera feed ----
+namespace camera {
+class CaptureStream;
+}
+// Where feeds come from: a synthetic picture only (headless runs and tests, so they stay reproducible), or the
+// machine's cameras with the synthetic picture where none can be used.
+enum class CameraSource { Synthetic, Auto };
+
 struct WebCamDevice {
     std::string name;
     bool isFrontFacing = false;
@@ -123,6 +131,8 @@ class WebCamTexture {
 public:
     static std::vector<WebCamDevice> devices();
     static void SetDevices(std::vector<WebCamDevice> d);  // tests: no camera, back only, ...
+    static void SetSource(CameraSource source);
+    static CameraSource source();
 
     WebCamTexture(const std::string& deviceName = "", int requestedWidth = 640, int requestedHeight = 480,
                   int requestedFPS = 30);
@@ -148,7 +158,10 @@ public:
 
 private:
     void Draw(double t);
+    void UseSynthetic();
     std::string device_;
+    std::unique_ptr<camera::CaptureStream> stream_;  // a real camera, while it delivers
+    unsigned streamSeen_ = 0;
     int w_ = 16, h_ = 16;  // a real feed reports a tiny size until it delivers
     bool playing_ = false;
     double started_ = 0, nextAt_ = 0;
@@ -184,6 +197,10 @@ public:
     int nextListener = 1;
     double lowMemoryAt = -1;  // unscaled time of a simulated warning, -1 none
     std::optional<std::vector<WebCamDevice>> cameras;
+    CameraSource cameraSource = CameraSource::Synthetic;
+    std::string cameraDir = "/dev";                    // where real cameras are looked for
+    std::map<std::string, std::string> cameraPaths;  // device name -> its node, for real cameras
+    bool loggedNoCamera = false;
     std::vector<WebCamTexture*> feeds;
 };
 
