@@ -122,6 +122,7 @@ public:
     // False once it is known not to take this contact callback: a plain component takes none, a behaviour's
     // hook that was never overridden marks itself the first time it runs. Lets the physics skip silent objects.
     bool MayHear(unsigned hooks) const { return (quietHooks_ & hooks) != hooks; }
+    unsigned hearableHooks() const { return ~quietHooks_; }
 
 protected:
     friend class GameObject;

@@ -23,20 +23,47 @@ std::vector<Ref<Behaviour>> ContactListeners(ColliderT* self) {
     return targets;
 }
 
-// Whether anything ContactListeners would find may take one of these hooks; false skips the delivery.
+// The contact hooks that anything ContactListeners would find may take; a hook outside them skips the delivery.
 template <class ColliderT>
-bool MayHearContact(ColliderT* self, unsigned hooks) {
-    auto any = [hooks](const GameObject* go) {
-        for (auto& c : go->components())
-            if (c->MayHear(hooks)) return true;
-        return false;
+unsigned HearableContactHooks(ColliderT* self) {
+    auto of = [](const GameObject* go) {
+        unsigned m = 0;
+        for (auto& c : go->components()) m |= c->hearableHooks();
+        return m;
     };
     GameObject* go = self->gameObject();
-    if (any(go)) return true;
+    unsigned m = of(go);
     auto* rb = self->attachedRigidbody();
     GameObject* bodyGo = rb ? rb->gameObject() : nullptr;
-    return bodyGo && bodyGo != go && any(bodyGo);
+    if (bodyGo && bodyGo != go) m |= of(bodyGo);
+    return m;
 }
+
+// HearableContactHooks of a collider, worked out once a step while no callback has run: only a callback (or
+// code between steps) adds a listener. C has unsigned hearsStep_ and hears_.
+class HearingCache {
+public:
+    void BeginStep() {
+        ++step_;
+        called_ = false;
+        inStep_ = true;
+    }
+    void EndStep() { inStep_ = false; }
+    void NoteCall() { called_ = true; }
+    template <class C>
+    unsigned Of(C* c) {
+        if (called_ || !inStep_) return HearableContactHooks(c);
+        if (c->hearsStep_ != step_) {
+            c->hearsStep_ = step_;
+            c->hears_ = HearableContactHooks(c);
+        }
+        return c->hears_;
+    }
+
+private:
+    unsigned step_ = 0;
+    bool called_ = false, inStep_ = false;
+};
 
 // Calls call(b) for each listener still alive, inside the callback guard; the physics components themselves
 // don't take contact callbacks. Stops when the other collider has gone.
@@ -70,7 +97,6 @@ public:
             p.a = x;
             p.b = y;
             order_.push_back({key, &p});
-            sorted_ = false;
         }
         first = p.stamp != stamp_;
         p.stamp = stamp_;
@@ -128,6 +154,7 @@ public:
     void clear() {
         pairs_.clear();
         order_.clear();
+        sorted_ = 0;
     }
 
 private:
@@ -142,9 +169,11 @@ private:
     // Removes the pairs that match, in key order; those that had begun go to out(key, pair) first.
     template <class Match, class Out>
     void Sweep(Match match, Out out) {
-        if (!sorted_) {
-            std::sort(order_.begin(), order_.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
-            sorted_ = true;
+        if (sorted_ < order_.size()) {
+            // the pairs added since the last sweep, sorted, then merged into the rest
+            auto byKey = [](const auto& l, const auto& r) { return l.first < r.first; };
+            std::sort(order_.begin() + (long)sorted_, order_.end(), byKey);
+            std::inplace_merge(order_.begin(), order_.begin() + (long)sorted_, order_.end(), byKey);
         }
         size_t kept = 0;
         for (size_t i = 0; i < order_.size(); ++i) {
@@ -157,6 +186,7 @@ private:
             pairs_.erase(key);
         }
         order_.resize(kept);
+        sorted_ = kept;
     }
     template <class Fn>
     static void DeliverExit(PairT& p, Fn& deliver) {
@@ -169,8 +199,8 @@ private:
         if (p.a && p.b) deliver(b, a, p, false, kind, 2);
     }
     std::unordered_map<Key, PairT> pairs_;
-    std::vector<std::pair<Key, PairT*>> order_;  // every pair, by key once sorted_
-    bool sorted_ = true;
+    std::vector<std::pair<Key, PairT*>> order_;  // every pair; the first sorted_ in key order
+    size_t sorted_ = 0;
     std::vector<std::pair<Key, bool>> events_;  // key, is enter
     std::vector<std::pair<Key, PairT>> exits_;
     unsigned stamp_ = 0;

@@ -513,6 +513,7 @@ void Physics2DWorld::EnsureBody(Rigidbody2D* rb) {
     rb->world_ = this;
     rb->seenPos_ = p;
     rb->seenAngle_ = a;
+    rb->seenVersion_ = rb->transform()->version();
     bodies_.push_back(rb);
     UpdateMass(rb);
 }
@@ -703,8 +704,11 @@ void Physics2DWorld::OnComponentDestroyed(Component* c) {
 void Physics2DWorld::SyncTransforms() {
     for (Rigidbody2D* rb : bodies_) {
         Transform* t = rb->transform();
+        // A root transform untouched since it was read can't have moved (a parent's move leaves no mark).
+        if (!t->parent() && !t->isRect() && t->version() == rb->seenVersion_) continue;
         Vector3 p = t->position();
         float a = Angle2D(t);
+        rb->seenVersion_ = t->version();
         if (p == rb->seenPos_ && a == rb->seenAngle_) continue;
         rb->body_->SetTransform({p.x, p.y}, a);
         if (rb->body_->GetType() != b2_staticBody) rb->body_->SetAwake(true);
@@ -827,11 +831,13 @@ void Physics2DWorld::Step(float dt) {
                 b->SetTransform({rb->seenPos_.x, rb->seenPos_.y}, turned ? rb->seenAngle_ : ba);
                 if (!turned) rb->seenAngle_ = Angle2D(t);
             }
+            rb->seenVersion_ = t->version();
         }
     }
 
     // Touching pairs after the step: Box2D's contacts, then our own pass for the pairs it skips.
     pairs_.BeginStep();
+    hearing_.BeginStep();
     constexpr unsigned kHears = kHookCollisionEnter2D | kHookCollisionStay2D;
     for (b2Contact* k = w.GetContactList(); k; k = k->GetNext()) {
         if (!k->IsTouching() || !k->IsEnabled()) continue;
@@ -844,7 +850,7 @@ void Physics2DWorld::Step(float dt) {
             p.trigger = ca->isTrigger_ || cb->isTrigger_;
             p.points.clear();
             // Contact points cost a manifold each; only listeners read them.
-            p.hasPoints = !p.trigger && (MayHearContact(ca, kHears) || MayHearContact(cb, kHears));
+            p.hasPoints = !p.trigger && ((hearing_.Of(ca) | hearing_.Of(cb)) & kHears);
         }
         if (p.trigger || !p.hasPoints) continue;
         FillPoints(p, k, ca);
@@ -896,6 +902,7 @@ void Physics2DWorld::Step(float dt) {
     pairs_.Deliver([this](Collider2D* s, Collider2D* o, Pair& p, bool selfIsA, int kind, int phase) {
         Deliver(s, o, p, selfIsA, kind, phase);
     });
+    hearing_.EndStep();
 }
 
 // Appends the points of one Box2D contact, as seen from the pair's a.
@@ -936,8 +943,9 @@ void Physics2DWorld::Deliver(Collider2D* self, Collider2D* other, Pair& p, bool 
     static const unsigned hooks[2][3] = {{kHookTriggerEnter2D, kHookTriggerStay2D, kHookTriggerExit2D},
                                          {kHookCollisionEnter2D, kHookCollisionStay2D, kHookCollisionExit2D}};
     GameObject* go = self->gameObject();
-    if (!go || !MayHearContact(self, hooks[kind][phase])) return;
+    if (!go || !(hearing_.Of(self) & hooks[kind][phase])) return;
     if (go->isDestroying() || !go->activeInHierarchy()) return;
+    hearing_.NoteCall();
     if (kind == 1 && phase != 2 && !p.hasPoints) FillPointsLate(p);
     std::vector<Ref<Behaviour>> targets = ContactListeners<Collider2D, Rigidbody2D>(self);
     Collision2D col;

@@ -132,6 +132,8 @@ protected:
     void Refresh();
 
 private:
+    friend class HearingCache;
+    unsigned hearsStep_ = 0, hears_ = 0;  // HearingCache
     friend class Physics2DWorld;
     friend class Rigidbody2D;
     friend class Physics2D;
@@ -285,6 +287,7 @@ private:
     b2Body* body_ = nullptr;
     Vector3 seenPos_;
     float seenAngle_ = 0;
+    unsigned seenVersion_ = ~0u;  // the transform's version when seenPos_ and seenAngle_ were read
     Vector2 preVelocity_;
 };
 
@@ -346,6 +349,7 @@ private:
     std::vector<Collider2D*> colliders_;
     std::vector<Rigidbody2D*> bodies_;
     ContactTable<Pair> pairs_;
+    HearingCache hearing_;
     struct Saved {
         Vector2 pos, vel;
         float angVel;

@@ -115,6 +115,8 @@ protected:
     void Refresh();
 
 private:
+    friend class HearingCache;
+    unsigned hearsStep_ = 0, hears_ = 0;  // HearingCache
     friend class Physics3DWorld;
     friend class Rigidbody;
     friend class Physics;
@@ -305,6 +307,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     ContactTable<Pair> pairs_;
+    HearingCache hearing_;
     unsigned ignore_[32] = {};
 };
 

@@ -411,10 +411,40 @@ protected:
         std::swap(idx_rec_, lastIdx_);
         return !same;
     }
-    // Draws the last recorded frame into the current target.
+    // Whether a recorded draw paints every pixel of the frame with an opaque colour: what came before is hidden.
+    bool CoversFrame(const Cmd& k) const {
+        if (k.clear) return !k.hasArea;
+        if (k.tex || k.hasClip || k.in != 6 || k.vn != 4) return false;
+        const Vertex* v = lastVerts_.data() + k.v0;
+        float x0 = v[0].pos.x, x1 = v[0].pos.x, y0 = v[0].pos.y, y1 = v[0].pos.y;
+        for (int i = 0; i < 4; ++i) {
+            if (!(v[i].color == v[0].color)) return false;
+            x0 = std::min(x0, v[i].pos.x), x1 = std::max(x1, v[i].pos.x);
+            y0 = std::min(y0, v[i].pos.y), y1 = std::max(y1, v[i].pos.y);
+        }
+        bool opaque = k.blend == BlendMode::Opaque || (k.blend == BlendMode::Alpha && ToRgba8(v[0].color).a == 255);
+        // an axis-aligned quad over the whole frame, as Painter::DrawQuad makes it: corners 0 and 2 opposite
+        const int* idx = lastIdx_.data() + k.i0;
+        static const int quad[6] = {0, 1, 2, 0, 2, 3};
+        if (!std::equal(idx, idx + 6, quad)) return false;
+        int corners = 0;
+        for (int i = 0; i < 4; ++i)
+            corners += (v[i].pos.x == x0 || v[i].pos.x == x1) && (v[i].pos.y == y0 || v[i].pos.y == y1);
+        bool spans = v[0].pos.x != v[2].pos.x && v[0].pos.y != v[2].pos.y && v[1].pos.x != v[3].pos.x &&
+                     v[1].pos.y != v[3].pos.y && (v[1].pos.x == v[0].pos.x) != (v[1].pos.y == v[0].pos.y);
+        return opaque && corners == 4 && spans && x0 <= 0 && y0 <= 0 && x1 >= kReferenceWidth && y1 >= kReferenceHeight;
+    }
+    // Draws the last recorded frame into the current target, from its last draw that covers the whole frame.
     void ReplayLast() {
         BlendMode keep = blend_;
-        for (const Cmd& k : lastCmds_) {
+        size_t from = 0;
+        for (size_t i = lastCmds_.size(); i-- > 0;)
+            if (CoversFrame(lastCmds_[i])) {
+                from = i;
+                break;
+            }
+        for (size_t i = from; i < lastCmds_.size(); ++i) {
+            const Cmd& k = lastCmds_[i];
             if (k.clear) {
                 ClearNow(k.color, k.hasArea ? &k.area : nullptr);
                 continue;
