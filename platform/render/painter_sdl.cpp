@@ -620,6 +620,7 @@ public:
     Painter& painter() override { return *painter_; }
     bool isWindow() const override { return true; }
     void SetVSync(bool on) override { SDL_RenderSetVSync(renderer_, on ? 1 : 0); }
+    long framesShown() const override { return painter_->presented(); }
 
     bool ReadFrame(Texture& out) override {
         SDL_Surface* s = ReadBack();
