@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "app/options.h"
@@ -34,21 +33,6 @@
 using namespace engine;
 
 namespace {
-bool ReadScript(const std::string& file, std::vector<ScriptCommand>& out, std::string& err) {
-    std::ifstream f(file);
-    if (!f) {
-        err = "can't read script " + file;
-        return false;
-    }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    if (!ParseScript(ss.str(), out, err)) {
-        err = file + ": " + err;
-        return false;
-    }
-    return true;
-}
-
 KeyCode KeyFromWindow(int k) {
     if (k >= 'a' && k <= 'z') return (KeyCode)((int)KeyCode::A + (k - 'a'));
     if (k >= '0' && k <= '9') return (KeyCode)((int)KeyCode::Alpha0 + (k - '0'));
@@ -149,7 +133,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::vector<ScriptCommand> script;
-    if (!opt.script.empty() && !ReadScript(opt.script, script, err)) {
+    if (!opt.script.empty() && !ReadScriptFile(opt.script, script, err)) {
         std::fprintf(stderr, "mini-games: %s\n", err.c_str());
         return 2;
     }
@@ -218,6 +202,7 @@ int main(int argc, char** argv) {
     bool paintSome = !window && NeedsShots(opt, script);
     if (paintSome) render.paintEveryFrame = false;
     long frames = 0, paintedFrame = -1;
+    bool shotFailed = false;  // a frame of --shot-every could not be written: the run ends as a failure
     auto frame = [&](float dt, bool keep = false) {
         bool last = opt.frames >= 0 && frames + 1 == opt.frames;
         if (paintSome && (keep || last || (opt.shotEvery > 0 && (frames + 1) % opt.shotEvery == 0))) {
@@ -226,11 +211,15 @@ int main(int argc, char** argv) {
         }
         ctx.Frame(dt);
         ++frames;
-        if (opt.shotEvery > 0 && frames % opt.shotEvery == 0) {
+        if (opt.shotEvery > 0 && frames % opt.shotEvery == 0 && !shotFailed) {
             std::filesystem::create_directories(opt.shotDir, ec);
             char name[64];
             std::snprintf(name, sizeof name, "/frame_%06ld.png", frames);
-            render.SaveShot(opt.shotDir + name);
+            if (!render.SaveShot(opt.shotDir + name)) {
+                std::fprintf(stderr, "mini-games: could not write %s%s%s\n", (opt.shotDir + name).c_str(),
+                             ec ? ": " : "", ec ? ec.message().c_str() : "");
+                shotFailed = true;
+            }
         }
     };
     // A shot of a frame that was not painted (the run quit early): paint what it shows now.
@@ -241,14 +230,14 @@ int main(int argc, char** argv) {
         }
         return render.SaveShot(file);
     };
-    auto done = [&] { return ctx.quitRequested() || (opt.frames >= 0 && frames >= opt.frames); };
+    auto done = [&] { return ctx.quitRequested() || shotFailed || (opt.frames >= 0 && frames >= opt.frames); };
 
     int rc = 0;
     if (!script.empty()) {
         ScriptHost host;
         host.wait = [&](float s) {
-            int n = (int)(s * 60 + 0.5f);
-            for (int i = 0; i < n && !ctx.quitRequested(); ++i) frame(1.f / 60, i == n - 1);
+            for (long long i = 0, n = ScriptFrames(s); i < n && !ctx.quitRequested() && !shotFailed; ++i)
+                frame(1.f / 60, i == n - 1);
         };
         host.tap = [&](Vector2 p) { input.Tap(p); };
         host.drag = [&](Vector2 a, Vector2 b, float s) { input.Drag(a, b, s); };
@@ -308,11 +297,15 @@ int main(int argc, char** argv) {
             frame(1.f / 60);
         }
     }
+    if (shotFailed) rc = 1;
     if (rc == 0 && !opt.shot.empty() && !saveShot(opt.shot)) {
         std::fprintf(stderr, "mini-games: could not write %s\n", opt.shot.c_str());
         rc = 1;
     }
     sdk::Shutdown();
-    Prefs::Close();
+    if (!Prefs::Close() && rc == 0) {
+        std::fprintf(stderr, "mini-games: some settings could not be saved (see the error above)\n");
+        rc = 1;
+    }
     return rc;
 }

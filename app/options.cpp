@@ -1,18 +1,17 @@
 // Parses the command line.
 #include "app/options.h"
 
-#include <cstdlib>
-#include <stdexcept>
+#include <charconv>
+#include <climits>
+
+#include "app/clip.h"
 
 namespace {
-bool ToLong(const std::string& s, long& v) {
-    try {
-        size_t used = 0;
-        v = std::stol(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
+// A whole number in T's range, nothing else on the text: never cut to a narrower type.
+template <typename T>
+bool ToWhole(const std::string& s, T& v) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
 }
 }  // namespace
 
@@ -57,7 +56,10 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
         } else if (a == "--frames") {
             auto v = need("a number");
             long n;
-            if (!v || !ToLong(v, n) || n < 0) { if (err.empty()) err = "--frames needs a whole number"; return false; }
+            if (!v || !ToWhole(v, n) || n < 0) {
+                if (err.empty()) err = "--frames needs a whole number >= 0";
+                return false;
+            }
             o.frames = n;
         } else if (a == "--shot") {
             auto v = need("a file");
@@ -65,11 +67,14 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
             o.shot = v;
         } else if (a == "--shot-every") {
             auto k = need("K and DIR");
-            long n;
-            if (!k || !ToLong(k, n) || n <= 0) { if (err.empty()) err = "--shot-every needs K > 0"; return false; }
+            int n;
+            if (!k || !ToWhole(k, n) || n <= 0) {
+                if (err.empty()) err = "--shot-every needs K between 1 and " + std::to_string(INT_MAX);
+                return false;
+            }
             auto d = need("a directory");
             if (!d) return false;
-            o.shotEvery = (int)n;
+            o.shotEvery = n;
             o.shotDir = d;
         } else if (a == "--script") {
             auto v = need("a file");
@@ -77,12 +82,21 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
             o.script = v;
         } else if (a == "--device-memory") {
             auto v = need("megabytes");
-            long n;
-            if (!v || !ToLong(v, n) || n <= 0) { if (err.empty()) err = "--device-memory needs megabytes"; return false; }
-            o.deviceMemory = (int)n;
+            int n;
+            if (!v || !ToWhole(v, n) || n <= 0) {
+                if (err.empty())
+                    err = "--device-memory needs megabytes between 1 and " + std::to_string(INT_MAX);
+                return false;
+            }
+            o.deviceMemory = n;
         } else if (a == "--data-dir") {
             auto v = need("a directory");
             if (!v) return false;
+            // An empty name would quietly mean the player's real data directory.
+            if (!*v) {
+                err = "--data-dir needs a directory name, not an empty one";
+                return false;
+            }
             o.dataDir = v;
         } else if (a == "--remote") {
             auto v = need("KEY=VALUE");
@@ -98,11 +112,15 @@ bool ParseOptions(int argc, const char* const* argv, AppOptions& o, std::string&
             if (o.camera != "synthetic" && o.camera != "auto") { err = "--camera needs synthetic or auto"; return false; }
         } else if (a == "--seed") {
             auto v = need("a number");
-            long n;
-            if (!v || !ToLong(v, n) || n < 0) { if (err.empty()) err = "--seed needs a whole number"; return false; }
-            o.seed = (unsigned long long)n;
+            unsigned long long n;
+            if (!v || !ToWhole(v, n)) {
+                if (err.empty())
+                    err = "--seed needs a whole number between 0 and " + std::to_string(ULLONG_MAX);
+                return false;
+            }
+            o.seed = n;
         } else {
-            err = "unknown option " + a;
+            err = "unknown option " + Clip(a);
             return false;
         }
     }

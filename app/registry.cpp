@@ -1,5 +1,6 @@
 // Calls every layer's registration, in layer order.
 #include "app/registry.h"
+#include "app/clip.h"
 
 #include <cstdlib>
 #include <set>
@@ -9,6 +10,12 @@
 #include "shell/register.h"
 #include "shell/state/game_manager.h"
 #include "games/action/basketball/register.h"
+#include "games/action/crow_water/register.h"
+#include "games/action/fruit_cut/register.h"
+#include "games/action/laser_phone/register.h"
+#include "games/action/spring_ball/register.h"
+#include "games/action/teeth/register.h"
+#include "games/action/veg_chop/register.h"
 #include "games/puzzle/bomb_chips/register.h"
 #include "games/puzzle/match_bottles/register.h"
 #include "games/puzzle/pair_path/register.h"
@@ -25,6 +32,12 @@ void RegisterAll(engine::Registry& r) {
     match_bottles::register_templates(r);
     bomb_chips::register_templates(r);
     basketball::register_templates(r);
+    fruit_cut::register_templates(r);
+    crow_water::register_templates(r);
+    spring_ball::register_templates(r);
+    laser_phone::register_templates(r);
+    teeth::register_templates(r);
+    veg_chop::register_templates(r);
     voice_runner::register_templates(r);
     math_quiz::register_templates(r);
     code_memory::register_templates(r);
@@ -59,7 +72,7 @@ std::vector<std::string> ScreenNames(const engine::Registry& r) {
 
 bool StartEntry(engine::Context& ctx, const std::string& name, std::string& err) {
     if (!ctx.registry().Find("gameLevels/" + name)) {
-        err = "no template named " + name + " (see --list)";
+        err = "no template named " + Clip(name) + " (see --list)";
         return false;
     }
     PrepareEntryAsReplay(name);

@@ -1,5 +1,6 @@
 // Scripts of commands that drive a run: waits, taps, drags, buttons, shots and state dumps.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,8 +13,15 @@ struct ScriptCommand {
     int line = 0;
 };
 
-// Parses the text; on a bad line returns false with "line N: ..." in error.
+// Parses the text; on a bad line returns false with "line N: ..." in error. The whole text is checked
+// before anything runs; a script without a command is an error too.
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error);
+// Reads and parses a script file (at most kMaxScriptBytes); errors name the file.
+bool ReadScriptFile(const std::string& path, std::vector<ScriptCommand>& out, std::string& error);
+constexpr size_t kMaxScriptBytes = 1 << 20;
+
+// The number of 1/60 s frames that make up a script's wait.
+long long ScriptFrames(float seconds);
 
 // What a script needs of the running program.
 struct ScriptHost {

@@ -39,7 +39,7 @@ std::string StateJson(Context& ctx, int errors) {
     j["errors"] = errors;
     j["slot"] = gm.CurrentLevelNumber;
     j["position"] = gm.gameIndex;
-    return j.dump();
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string PrefsJson() {
@@ -49,7 +49,8 @@ std::string PrefsJson() {
         else if (auto f = std::get_if<float>(&v)) j[k] = *f;
         else j[k] = std::get<std::string>(v);
     }
-    return j.dump();
+    // Stored text is whatever was once written; bad UTF-8 must not abort the dump.
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string EventsLines() {

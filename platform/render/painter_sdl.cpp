@@ -3,10 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/render/render_system.h"
@@ -482,10 +486,58 @@ void InitImage() {
     }
 }
 
+// An SDL stream that appends to a byte buffer: the encoder writes here, never straight to the file.
+SDL_RWops* BufferStream(std::vector<unsigned char>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* c) -> Sint64 {
+        return (Sint64)((std::vector<unsigned char>*)c->hidden.unknown.data1)->size();
+    };
+    rw->seek = [](SDL_RWops* c, Sint64, int whence) -> Sint64 {
+        auto* b = (std::vector<unsigned char>*)c->hidden.unknown.data1;
+        return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? (Sint64)b->size()
+                                                              : SDL_SetError("no seeking");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+        auto* b = (std::vector<unsigned char>*)c->hidden.unknown.data1;
+        b->insert(b->end(), (const unsigned char*)p, (const unsigned char*)p + size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
+
+// The encoder ignores failed writes and closes, so a full disk would pass for a saved shot: encode into
+// memory, then write the file with every step checked.
 bool SavePng(SDL_Surface* s, const std::string& path) {
     InitImage();
-    if (IMG_SavePNG(s, path.c_str()) != 0) {
-        Debug::LogError(Str("render: IMG_SavePNG failed for ", path, ": ", IMG_GetError()));
+    std::vector<unsigned char> png;
+    SDL_RWops* rw = BufferStream(png);
+    if (!rw || IMG_SavePNG_RW(s, rw, 1) != 0 || png.empty()) {
+        Debug::LogError(Str("render: could not encode the PNG for ", path, ": ", IMG_GetError()));
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        Debug::LogError(Str("render: cannot open ", path, ": ", std::strerror(errno)));
+        return false;
+    }
+    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    ok = std::fflush(f) == 0 && ok;
+    int err = errno;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        if (!err) err = errno;
+        Debug::LogError(Str("render: could not write all of ", path, ": ", std::strerror(err)));
+        // Leave no cut-off picture behind (only ever a plain file: never a device named as the target).
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
         return false;
     }
     return true;

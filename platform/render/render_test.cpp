@@ -154,6 +154,26 @@ TEST_F(RenderTest, RenderTargetReadsBackADrawnCircle) {
     EXPECT_GT(mask->GetPixel(10, 10).r, 0.95f);  // still erased around it
 }
 
+TEST_F(RenderTest, AShotThatCannotBeWrittenWholeIsAFailure) {
+    Render().UseSdlHeadless();
+    MakeCamera(true, {0, 0, -10});
+    Step();
+    // A full disk (every write fails), and a folder that is a file.
+    const std::string notADir = ::testing::TempDir() + "render_not_a_dir";
+    std::FILE* f = std::fopen(notADir.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    for (const std::string& path : {std::string("/dev/full"), notADir + "/shot.png"}) {
+        SCOPED_TRACE(path);
+        int before = log.errors;
+        EXPECT_FALSE(Render().SaveShot(path));
+        EXPECT_GT(log.errors, before);
+    }
+    log.errors = 0;  // expected ones
+    Debug::ResetCounts();
+    std::remove(notADir.c_str());
+}
+
 TEST_F(RenderTest, HeadlessShotOfATestSceneHasTheExpectedColours) {
     Render().UseSdlHeadless();
     Camera* cam = MakeCamera(true, {0, 0, -10});

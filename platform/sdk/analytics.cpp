@@ -20,6 +20,7 @@ struct LogState {
     std::mutex mu;
     std::vector<RecordedCall> calls;
     std::set<std::string> failedPaths;  // reported once each
+    std::set<std::string> endChecked;   // files whose last line was looked at this run
 };
 LogState& L() { static LogState s; return s; }
 
@@ -31,6 +32,16 @@ nlohmann::ordered_json ToJson(const std::vector<Parameter>& ps) {
     for (auto& p : ps) o[p.name] = ToJson(p.value);
     return o;
 }
+// True when the file's last line has no newline (an earlier run cut off mid-write).
+bool EndsMidLine(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) return false;
+    in.seekg(-1, std::ios::end);
+    char last = '\n';
+    in.get(last);
+    return in && last != '\n';
+}
+
 std::string DataDir() { return engine::Application::persistentDataPath(); }
 
 void Rec(const char* service, const char* call, std::string name, std::vector<Parameter> params = {},
@@ -81,7 +92,10 @@ void AnalyticsLog::Record(RecordedCall c, const std::string& dataDir) {
         fs::path file = dir / (c.service + ".jsonl");
         std::error_code ec;
         fs::create_directories(dir, ec);
+        // Finish a cut-off line first, or this run's first event would be glued onto it.
+        bool newlineFirst = L().endChecked.insert(file.string()).second && EndsMidLine(file);
         std::ofstream out(file, std::ios::app);
+        if (out && newlineFirst) out << '\n';
         if (out) out << c.line << '\n';
         if (!out && L().failedPaths.insert(file.string()).second) failed = file.string();
     }
@@ -107,6 +121,7 @@ void AnalyticsLog::Clear() {
     std::lock_guard<std::mutex> g(L().mu);
     L().calls.clear();
     L().failedPaths.clear();
+    L().endChecked.clear();
 }
 
 // ---- Firebase Analytics ----

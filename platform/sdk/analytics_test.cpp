@@ -135,6 +135,20 @@ TEST_F(AnalyticsTest, WithoutADataDirectoryOnlyMemoryKeepsTheCalls) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "analytics"));
 }
 
+TEST_F(AnalyticsTest, AFileEndingMidLineGetsItsNewlineBeforeTheNextEvent) {
+    // An earlier run cut off mid-line (killed, or the disk filled up).
+    std::filesystem::create_directories(dir_ / "analytics");
+    std::ofstream(dir_ / "analytics" / "firebase.jsonl")
+        << R"({"service":"firebase","call":"logEvent","name":"old","params":{}})";
+    FirebaseAnalytics::LogEvent("first");
+    FirebaseAnalytics::LogEvent("second");
+    auto lines = FileLines("firebase");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["name"], "old");
+    EXPECT_EQ(lines[1]["name"], "first");
+    EXPECT_EQ(lines[2]["name"], "second");
+}
+
 TEST_F(AnalyticsTest, AnUnwritableFileIsReportedOnceAndCallsAreKept) {
     std::filesystem::create_directories(dir_ / "analytics" / "adjust.jsonl");  // a folder where the file should be
     expectedErrors_ = 1;

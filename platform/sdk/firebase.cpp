@@ -43,6 +43,9 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// Far more than any configuration needs, far less than the stack can walk.
+constexpr int kMaxConfigDepth = 64;
+
 // Reads the fetched file: the value map, or nullopt with the reason.
 std::optional<std::map<std::string, std::string>> ReadFile(const std::string& path, bool missingOk, std::string& why) {
     std::map<std::string, std::string> values;
@@ -54,7 +57,17 @@ std::optional<std::map<std::string, std::string>> ReadFile(const std::string& pa
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+    // Values are walked recursively later (dump, destroy); a file nested past this would overflow the stack.
+    bool tooDeep = false;
+    auto limit = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxConfigDepth) tooDeep = true;
+        return !tooDeep;  // drop everything once too deep: nothing deep is ever built
+    };
+    auto j = nlohmann::json::parse(ss.str(), limit, false);
+    if (tooDeep) {
+        why = "remote_config.json is nested deeper than " + std::to_string(kMaxConfigDepth) + " levels";
+        return std::nullopt;
+    }
     if (j.is_discarded() || !j.is_object()) {
         why = "remote_config.json is not a JSON object";
         return std::nullopt;

@@ -103,6 +103,23 @@ TEST_F(RemoteConfigTest, AMissingOrMalformedFileIsAFetchFailure) {
     EXPECT_TRUE(Logged("Remote config fetch failed"));
 }
 
+TEST_F(RemoteConfigTest, ADeeplyNestedFileIsRefusedWithTheDefaults) {
+    // Deep enough to overflow the stack wherever a value is walked recursively.
+    const int depth = 50000;
+    WriteConfig("{\"adtimer\": \"20\", \"deep\": " + std::string(depth, '[') + std::string(depth, ']') + "}");
+    auto f = RemoteConfig::FetchAsync(std::chrono::seconds(0));
+    ASSERT_TRUE(Wait(f));
+    EXPECT_TRUE(f.IsFaulted());
+    EXPECT_EQ(RemoteConfig::GetValue("adtimer").Source, ValueSource::StaticValue);
+    EXPECT_TRUE(Logged("nested deeper than"));
+
+    // A sensible nesting still works.
+    WriteConfig(R"({"adtimer": "20", "levels": {"a": [[1, 2], {"b": [3]}]}})");
+    ASSERT_TRUE(FetchAndActivate());
+    EXPECT_EQ(RemoteConfig::GetValue("adtimer").LongValue(), 20);
+    EXPECT_EQ(RemoteConfig::GetValue("levels").StringValue, R"({"a":[[1,2],{"b":[3]}]})");
+}
+
 TEST_F(RemoteConfigTest, OverridesWinAndNeedNoFile) {
     RemoteConfig::SetOverride("nextbtn", "1");
     EXPECT_TRUE(FetchAndActivate());

@@ -12,8 +12,14 @@ using PrefValue = std::variant<int, float, std::string>;
 // One settings file. Reads come from memory; writes go to memory and are committed in one
 // transaction at the end of the frame that made them (or at once by Save).
 //
-// A file that cannot be used (damaged, locked, unwritable) is reported once with Debug::LogError,
-// left untouched, and the store carries on in memory: reads give defaults, writes last the run.
+// What goes wrong with the file is reported and the store goes on:
+// - locked by another connection (another game sharing the data directory): writes wait for the lock,
+//   briefly each frame and longer at Close, and stay pending meanwhile; a file locked at open is opened on
+//   a later frame. Only changes still unsaved when Close gives up are lost, with an error.
+// - damaged: the file is moved aside (NAME.damaged-TIME), the rows that can still be read go into a
+//   fresh file, and saving goes on there.
+// - read-only (or an unwritable directory): the stored values are read; changes last the run.
+// - unusable otherwise: reads give defaults, writes last the run; the file is left untouched.
 // Before Open (or after Close) the store is memory-only too, which is what most tests want.
 //
 // Values are typed: a key read with a getter of another type gives that getter's default,
@@ -26,11 +32,11 @@ public:
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
-    // Loads dir/file (made with the directory when missing). False when the file is unusable;
-    // that is logged and the store stays in memory. Values written before Open win over the file's.
+    // Loads dir/file (made with the directory when missing). False when the file can't be written now
+    // (logged; see above). Values written before Open win over the file's.
     bool Open(const std::string& dir, const std::string& file);
-    // Flushes, closes the file and forgets every value.
-    void Close();
+    // Flushes, closes the file and forgets every value. False when changes meant for a file were not saved.
+    bool Close();
     bool isOpen() const;  // backed by a usable file
     std::string path() const;
 
@@ -57,7 +63,7 @@ private:
 class Prefs {
 public:
     static bool Open(const std::string& dir, const std::string& file = "prefs.db");
-    static void Close();
+    static bool Close();
     static bool isOpen();
 
     static int GetInt(const std::string& key, int defaultValue = 0);

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <optional>
+#include <thread>
 
 #include "platform/core/engine.h"
 #include "platform/store/prefs.h"
@@ -222,55 +224,245 @@ TEST_F(PrefsTest, KilledRightAfterTheFrameLosesNothing) {
     EXPECT_EQ(Prefs::GetString("skin"), "gold");
 }
 
-// An unusable file: one error naming it, defaults, the game goes on in memory, the file is untouched.
-void ExpectUnusable(const std::string& dir, const std::string& db, const char* reason, std::vector<std::string>& errors,
-                    int& expected) {
-    const std::string before = ReadBytes(db);
+std::string KeyName(int i) {
+    char b[16];
+    std::snprintf(b, sizeof b, "k%03d", i);
+    return b;
+}
+constexpr int kRows = 300;  // about 45 pages of rows
+
+// A settings file of many rows, closed cleanly (everything in the main file, no WAL beside it).
+void WriteRows(const std::string& dir) {
+    PrefsStore s(dir, "prefs.db");
+    for (int i = 0; i < kRows; ++i) s.SetString(KeyName(i), std::string(500, (char)('a' + i % 26)));
+    ASSERT_TRUE(s.Close());
+}
+
+std::vector<std::string> AsideFiles(const std::string& dir) {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(dir))
+        if (auto n = e.path().filename().string(); n.rfind("prefs.db.damaged-", 0) == 0 && n.find("-wal") == n.npos)
+            out.push_back(e.path().string());
+    return out;
+}
+
+TEST_F(PrefsTest, ADamagedFileIsKeptAsideAndWhatCanStillBeReadIsSavedAnew) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& db)> damage;
+        int minRows, maxRows;  // rows that must (and may) survive
+    };
+    const Case cases[] = {
+        {"garbage", [](const std::string& db) {
+             std::ofstream f(db, std::ios::binary | std::ios::trunc);
+             for (int i = 0; i < 4096 * 8; ++i) f.put((char)((i * 131 + 7) & 0xff));
+         }, 0, 0},
+        {"truncated", [](const std::string& db) { fs::resize_file(db, fs::file_size(db) * 2 / 5); }, 40, kRows - 40},
+        {"a damaged page", [](const std::string& db) {
+             std::fstream f(db, std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(4096 * 20);
+             for (int i = 0; i < 4096; ++i) f.put((char)((i * 37 + 11) & 0xff));
+         }, kRows - 30, kRows - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        WriteRows(dir);
+        c.damage(db);
+        const std::string damaged = ReadBytes(db);
+        errors.clear();
+        int kept = 0;
+        {
+            Context ctx;
+            EXPECT_TRUE(Prefs::Open(dir));
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find("damaged"), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find(db), std::string::npos) << errors[0];
+            auto aside = AsideFiles(dir);
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(ReadBytes(aside[0]).size(), damaged.size());
+            EXPECT_TRUE(ReadBytes(aside[0]) == damaged) << "the damaged file is kept as it was";
+            for (int i = 0; i < kRows; ++i) kept += Prefs::HasKey(KeyName(i));
+            EXPECT_GE(kept, c.minRows);
+            EXPECT_LE(kept, c.maxRows);
+            Prefs::SetInt("after", 1);
+            ctx.Frame(1.f / 60);
+            EXPECT_EQ(RawValue(db, "after"), "1");  // saving goes on
+        }
+        EXPECT_TRUE(Prefs::Close());
+        // The next run finds a sound file with what was saved from the damaged one.
+        ASSERT_TRUE(Prefs::Open(dir));
+        EXPECT_EQ(Prefs::GetInt("after"), 1);
+        int again = 0;
+        for (int i = 0; i < kRows; ++i) again += Prefs::HasKey(KeyName(i));
+        EXPECT_EQ(again, kept);
+        if (kept) {
+            EXPECT_EQ(Prefs::GetString(KeyName(0)), std::string(500, 'a'));
+        }
+        Prefs::Close();
+        EXPECT_EQ(errors.size(), 1u);
+    }
+    expectedErrors = 1;
+}
+
+// Holds the write lock of the settings file through a second connection, as another game would.
+struct LockHolder {
+    sqlite3* db = nullptr;
+    explicit LockHolder(const std::string& path, bool exclusive = false) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, exclusive ? "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;" : "BEGIN IMMEDIATE;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    void Release() {
+        if (db) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), sqlite3_close(db);
+        db = nullptr;
+    }
+    ~LockHolder() { Release(); }
+};
+
+TEST_F(PrefsTest, AWriteLockHeldElsewhereIsWaitedOutAndNothingIsLost) {
+    int warnings = 0;
+    int w = Debug::AddSink([&](const LogLine& l) { warnings += l.level == LogLevel::Warning; });
+    ASSERT_TRUE(Prefs::Open(dir));
     {
         Context ctx;
-        EXPECT_FALSE(Prefs::Open(dir));
+        {
+            LockHolder other(db);
+            sqlite3_exec(other.db, "INSERT INTO prefs VALUES ('theirs', 0, 5)", nullptr, nullptr, nullptr);
+            Prefs::SetInt("coins", 9);
+            for (int i = 0; i < 3; ++i) ctx.Frame(1.f / 60);
+            EXPECT_EQ(RawValue(db, "coins"), std::nullopt);
+            EXPECT_EQ(Prefs::GetInt("coins"), 9);
+            EXPECT_EQ(warnings, 1);  // said once, not every frame
+        }
+        ctx.Frame(1.f / 60);
+        EXPECT_EQ(RawValue(db, "coins"), "9");
+        EXPECT_EQ(RawValue(db, "theirs"), "5");  // the other game's write stands too
+        EXPECT_TRUE(Prefs::isOpen());
+
+        // Another second-long lock right at the end of the run: Close waits for it.
+        {
+            LockHolder other(db);
+            Prefs::SetInt("final", 3);
+            ctx.Frame(1.f / 60);
+            std::thread release([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+                other.Release();
+            });
+            EXPECT_TRUE(Prefs::Close());
+            release.join();
+        }
+        EXPECT_EQ(RawValue(db, "final"), "3");
+
+        // A lock that never ends: the unsaved setting is an error, never silently dropped.
+        ASSERT_TRUE(Prefs::Open(dir));
+        LockHolder forever(db);
+        Prefs::SetInt("lost", 1);
+        EXPECT_FALSE(Prefs::Close());
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find(db), std::string::npos) << errors[0];
-        EXPECT_NE(errors[0].find(reason), std::string::npos) << errors[0];
-        expected = 1;
-        EXPECT_FALSE(Prefs::isOpen());
-        EXPECT_EQ(Prefs::GetInt("coins", -1), -1);
-        EXPECT_FALSE(Prefs::HasKey("coins"));
-        Prefs::SetInt("coins", 5);
-        ctx.Frame(1.f / 60);
-        Prefs::Save();
-        EXPECT_EQ(Prefs::GetInt("coins"), 5);  // kept for the rest of the run
-        Prefs::DeleteAll();
-        ctx.Frame(1.f / 60);
-        Prefs::Close();
+        EXPECT_NE(errors[0].find("could not be saved"), std::string::npos) << errors[0];
+        expectedErrors = 1;
     }
-    EXPECT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(fs::exists(db));
-    EXPECT_EQ(ReadBytes(db), before);
+    Debug::RemoveSink(w);
 }
 
-TEST_F(PrefsTest, DamagedFileIsReportedAndLeftAlone) {
-    {
-        std::ofstream f(db, std::ios::binary);
-        for (int i = 0; i < 4096; ++i) f.put((char)((i * 131 + 7) & 0xff));
+TEST_F(PrefsTest, GamesSharingADataDirectoryEachKeepEverySetting) {
+    constexpr int kGames = 3, kFrames = 40;
+    std::vector<pid_t> games;
+    for (int g = 0; g < kGames; ++g) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int bad = 0;
+            int sink = Debug::AddSink([&](const LogLine& l) { bad += l.level >= LogLevel::Error; });
+            {
+                Context ctx;
+                bad += !Prefs::Open(dir);
+                for (int f = 0; f < kFrames; ++f) {
+                    Prefs::SetInt("game" + std::to_string(g) + "_" + std::to_string(f), f);
+                    Prefs::SetInt("shared", g);
+                    ctx.Frame(1.f / 60);
+                }
+                Prefs::SetInt("final" + std::to_string(g), 1);  // the last write, just before the game quits
+            }
+            bad += !Prefs::Close();
+            Debug::RemoveSink(sink);
+            _exit(bad ? 1 : 0);
+        }
+        games.push_back(pid);
     }
-    ExpectUnusable(dir, db, "damaged", errors, expectedErrors);
+    for (pid_t pid : games) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_TRUE(Prefs::Open(dir));
+    for (int g = 0; g < kGames; ++g) {
+        EXPECT_EQ(Prefs::GetInt("final" + std::to_string(g)), 1) << g;
+        for (int f = 0; f < kFrames; ++f) EXPECT_EQ(Prefs::GetInt("game" + std::to_string(g) + "_" + std::to_string(f), -1), f);
+    }
+    EXPECT_TRUE(Prefs::HasKey("shared"));
 }
 
-TEST_F(PrefsTest, LockedFileIsReportedAndLeftAlone) {
+TEST_F(PrefsTest, AFileLockedAtOpenIsOpenedOnALaterFrame) {
     {
         PrefsStore s(dir, "prefs.db");
         s.SetInt("coins", 77);
     }
-    sqlite3* holder = nullptr;
-    ASSERT_EQ(sqlite3_open(db.c_str(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    ExpectUnusable(dir, db, "locked", errors, expectedErrors);
-    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(holder);
-    ASSERT_TRUE(Prefs::Open(dir));
-    EXPECT_EQ(Prefs::GetInt("coins"), 77);
+    {
+        Context ctx;
+        LockHolder other(db, true);
+        EXPECT_FALSE(Prefs::Open(dir));
+        EXPECT_EQ(Prefs::GetInt("coins", -1), -1);  // not readable yet
+        Prefs::SetInt("gems", 5);
+        ctx.Frame(1.f / 60);
+        EXPECT_FALSE(Prefs::isOpen());
+        other.Release();
+        for (int i = 0; i < 60 && !Prefs::isOpen(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ctx.Frame(1.f / 60);
+        }
+        EXPECT_TRUE(Prefs::isOpen());
+        EXPECT_EQ(Prefs::GetInt("coins"), 77);
+        EXPECT_EQ(RawValue(db, "gems"), "5");
+    }
+    EXPECT_TRUE(Prefs::Close());
+}
+
+TEST_F(PrefsTest, AReadOnlyDataDirectoryStillReadsTheStoredValues) {
+    {
+        PrefsStore s(dir, "prefs.db");
+        s.SetInt("coins", 77);
+        s.SetString("skin", "gold");
+    }
+    // In a child, as a user without write rights (root writes anywhere); the exit code says what failed.
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        fs::permissions(db, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        errors.clear();
+        bool opened = Prefs::Open(dir);
+        int code = opened ? 11
+                   : errors.size() != 1 || errors[0].find("read-only") == std::string::npos ? 12
+                   : Prefs::GetInt("coins") != 77 || Prefs::GetString("skin") != "gold" ? 13
+                   : 0;
+        Prefs::SetInt("coins", 78);
+        if (!code && Prefs::GetInt("coins") != 78) code = 14;  // changes last the run
+        if (!code && Prefs::Close()) code = 15;                 // and the run says they were not saved
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    fs::permissions(dir, fs::perms::owner_all);
+    fs::permissions(db, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(RawValue(db, "coins"), "77");
 }
 
 TEST_F(PrefsTest, SecondStoreIsIndependent) {

@@ -6,6 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/canvas.h"
 
 using namespace engine;
 
@@ -223,4 +224,17 @@ void CameraAccess::OnDestroy() {
     if (backGround && backGround->texture() == picture_) backGround->set_texture(defaultBackground);
     picture_.reset();
     camAvaliabe = false;
+}
+
+GameObject* MakeLiveCameraPicture(Transform* parent, std::vector<GameObject*> backdrops) {
+    GameObject* face = CreateWidget("CameraFace", parent);
+    static_cast<RectTransform*>(face->transform())->Stretch();
+    face->SetActive(false);
+    auto* picture = face->AddComponent<RawImage>();
+    picture->set_raycastTarget(false);
+    auto* live = face->AddComponent<CameraSetting>();
+    live->m_RawImage = picture;
+    live->imageFitter = face->AddComponent<AspectRatioFitter>();
+    for (GameObject* b : backdrops) live->_env.emplace_back(b);
+    return face;
 }

@@ -76,3 +76,6 @@ private:
 
 // Copies a feed's latest frame into a texture of its size; false when there was nothing new.
 bool CopyFeedFrame(const engine::WebCamTexture& feed, engine::TexturePtr& into, unsigned& seenVersion);
+
+// The hidden full-screen live camera picture a game's camera button swaps in for its backdrops.
+engine::GameObject* MakeLiveCameraPicture(engine::Transform* parent, std::vector<engine::GameObject*> backdrops);

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "app/registry.h"
+#include "tools/monkey/frame_clock.h"
 #include "platform/core/engine.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
@@ -53,7 +53,7 @@ const char kUsage[] =
     "Starts every menu entry headless through the menu, plays it for S seconds (default 20) with seeded\n"
     "random taps, drags and holds, presses the result panels' buttons, and prints one line per entry.\n"
     "An entry fails on a crash, a sanitizer report, a logged error or exception, or a frame over MS ms\n"
-    "(50; four times that in a sanitizer build).\n";
+    "of the process's CPU time (50; four times that in a sanitizer build).\n";
 
 bool ParseNumber(const char* s, double& out) {
     char* end = nullptr;
@@ -128,9 +128,7 @@ class Run {
 
     void Frame(const char* where) {
         clock_ += 1.f / 60;
-        auto t0 = std::chrono::steady_clock::now();
-        ctx_.Frame(1.f / 60);
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        double ms = monkey::CpuMsOf([&] { ctx_.Frame(1.f / 60); });
         if (booting_) {
             r_.bootMs = std::max(r_.bootMs, ms);
             return;

@@ -36,16 +36,7 @@ void Backdrops(Transform* ct, Color color, const std::vector<std::tuple<const ch
                        Color::white().WithAlpha(0.22f))
             ->set_raycastTarget(false);
     bgOut = bg->gameObject();
-    GameObject* face = CreateWidget("CameraFace", ct);
-    static_cast<RectTransform*>(face->transform())->Stretch();
-    face->SetActive(false);
-    auto* picture = face->AddComponent<RawImage>();
-    picture->set_raycastTarget(false);
-    auto* live = face->AddComponent<CameraSetting>();
-    live->m_RawImage = picture;
-    live->imageFitter = face->AddComponent<AspectRatioFitter>();
-    live->_env = {bg->gameObject()};
-    faceOut = face;
+    faceOut = MakeLiveCameraPicture(ct, {bg->gameObject()});
 }
 
 // Round, in the free place right of the keypad's 0.

@@ -39,20 +39,6 @@ void Pulse(Image* img, float low, float high) {
         .SetLoops(-1, LoopType::Yoyo);
 }
 
-// The live camera picture the camera button swaps in for the backdrop; hidden until then.
-GameObject* LiveCameraPicture(Transform* parent, GameObject* backdrop) {
-    GameObject* face = CreateWidget("CameraFace", parent);
-    static_cast<RectTransform*>(face->transform())->Stretch();
-    face->SetActive(false);
-    auto* picture = face->AddComponent<RawImage>();
-    picture->set_raycastTarget(false);
-    auto* live = face->AddComponent<CameraSetting>();
-    live->m_RawImage = picture;
-    live->imageFitter = face->AddComponent<AspectRatioFitter>();
-    live->_env = {backdrop};
-    return face;
-}
-
 AudioSource* Source(GameObject* on, const std::string& clip = "", bool loop = false) {
     auto* src = on->AddComponent<AudioSource>();
     if (!clip.empty()) src->set_clip(AudioClips::Get(clip));
@@ -78,7 +64,7 @@ GameObject* BuildMathQuiz(Transform* parent) {
         deco->set_raycastTarget(false);
     }
     quiz->_bg = bg->gameObject();
-    quiz->cam_face = LiveCameraPicture(ct, bg->gameObject());
+    quiz->cam_face = MakeLiveCameraPicture(ct, {bg->gameObject()});
 
     kit::MakeText("Title", ct, Box{.pos = {0, -290}, .size = {980, 130}, .anchor = Anchor::Top()}, "True or false?", 88,
                   Color::white());
