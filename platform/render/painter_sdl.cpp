@@ -1,5 +1,5 @@
-// The SDL back end: SDL_Renderer drawing into a 1080x1920 target, shown letterboxed in a window
-// or kept offscreen (software renderer into a surface) for headless shots.
+// The SDL back end: SDL_Renderer drawing straight into a window at its own size, letterboxed, or offscreen into
+// a 1080x1920 surface with the software renderer for headless shots.
 #include <SDL.h>
 #include <SDL_image.h>
 
