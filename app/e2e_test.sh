@@ -4,7 +4,7 @@ set -e
 BIN="$1"
 DATA=$(mktemp -d)
 trap 'rm -rf "$DATA"' EXIT
-# A phone too small for ads: no test ad can come up over the panels at a moment that depends on the machine.
+# A phone too small for ads: no test ad comes up over the probe's panels.
 OUT=$("$BIN" --headless --game ShellProbe --device-memory 1024 --data-dir "$DATA" --script "$2" 2>/dev/null)
 echo "$OUT"
 line() { echo "$OUT" | grep '"scene"' | sed -n "${1}p"; }

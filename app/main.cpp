@@ -80,21 +80,33 @@ private:
     PrefsStore store_;
 };
 
-// The game's configuration (store and privacy pages, ad units): game_config.json in the data directory.
-void LoadGameConfig(const std::string& dir) {
-    std::ifstream f(dir + "/game_config.json");
-    if (!f) return;
+// The game's configuration (store and privacy pages, ad units): the copy shipped beside the program, then
+// game_config.json in the data directory, whose keys replace the shipped ones. A page given as a plain
+// file name is a page shipped beside that configuration, opened in the system browser.
+void LoadGameConfig(const std::filesystem::path& file, bool required) {
+    std::ifstream f(file);
+    if (!f) {
+        if (required) Debug::LogWarning("no shipped " + file.string() + "; ads and the privacy page are off");
+        return;
+    }
     nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
     if (!j.is_object()) {
-        Debug::LogError("game_config.json is not a JSON object; using the built-in settings");
+        Debug::LogError(file.string() + " is not a JSON object; its settings are not used");
         return;
     }
     auto& s = ServicesSettings::current();
     auto str = [&](const char* key, std::string& out) {
         if (j.contains(key) && j[key].is_string()) out = j[key].get<std::string>();
     };
-    str("storePageUrl", s.storePageUrl);
-    str("privacyPolicyUrl", s.privacyPolicyUrl);
+    auto page = [&](const char* key, std::string& out) {
+        str(key, out);
+        if (out.empty() || out.find("://") != std::string::npos) return;
+        std::error_code ec;
+        auto abs = std::filesystem::absolute(file.parent_path() / out, ec);
+        out = "file://" + abs.lexically_normal().string();
+    };
+    page("storePageUrl", s.storePageUrl);
+    page("privacyPolicyUrl", s.privacyPolicyUrl);
     str("maxSdkKey", s.maxSdkKey);
     str("maxInterstitialUnit", s.maxInterstitialUnit);
     str("maxRewardedUnit", s.maxRewardedUnit);
@@ -105,6 +117,21 @@ void LoadGameConfig(const std::string& dir) {
     str("admobRewardedUnit", s.admobRewardedUnit);
     str("admobAppOpenUnit", s.admobAppOpenUnit);
     str("admobMrecUnit", s.admobMrecUnit);
+    str("admobTestBannerUnit", s.admobTestBannerUnit);
+    str("admobTestInterstitialUnit", s.admobTestInterstitialUnit);
+    str("admobTestRewardedUnit", s.admobTestRewardedUnit);
+    str("admobTestMrecUnit", s.admobTestMrecUnit);
+    if (j.contains("admobUseTestUnits") && j["admobUseTestUnits"].is_boolean())
+        s.admobUseTestUnits = j["admobUseTestUnits"].get<bool>();
+}
+
+// The files shipped with the program: data/ beside it, else the source tree's copy (a build run in place).
+std::filesystem::path ShippedDataDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && std::filesystem::exists(exe.parent_path() / "data" / "game_config.json", ec))
+        return exe.parent_path() / "data";
+    return MG_SHIPPED_DATA_DIR;
 }
 
 bool NeedsShots(const AppOptions& o, const std::vector<ScriptCommand>& s) {
@@ -144,13 +171,17 @@ int main(int argc, char** argv) {
     Prefs::Open(dataDir);
     if (opt.seed) ctx.random().Seed(*opt.seed);
     if (opt.deviceMemory) Device::Override({.systemMemorySize = *opt.deviceMemory});
-    if (opt.offline) Device::SetOnline(false);
+    if (opt.offline) {
+        Device::SetOnline(false);
+        sdk::SetNetworkOnline(false);
+    }
     if (opt.simulateLowMemory) Device::SimulateLowMemoryAfter(5);
     // Headless runs keep the synthetic picture so they stay the same on every machine.
     const bool realCamera = opt.camera.empty() ? !opt.headless : opt.camera == "auto";
     WebCamTexture::SetSource(realCamera ? CameraSource::Auto : CameraSource::Synthetic);
     for (auto& [k, v] : opt.remote) sdk::RemoteConfig::SetOverride(k, v);
-    LoadGameConfig(dataDir);
+    LoadGameConfig(ShippedDataDir() / "game_config.json", true);
+    LoadGameConfig(std::filesystem::path(dataDir) / "game_config.json", false);
     {
         std::vector<std::string> allowed;
         for (auto* u : {&ServicesSettings::current().storePageUrl, &ServicesSettings::current().privacyPolicyUrl})
@@ -184,6 +215,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+
+    // Fixed frames: the SDKs' delays count the same frames, so a run says the same on every machine.
+    if (!window || !script.empty()) sdk::UseGameClock();
 
     // Test ads and the consent form on screen, where a player (or a script's button command) can close them.
     if (window || !script.empty()) sdk::panels::InstallScreenPanels();
@@ -244,10 +278,7 @@ int main(int argc, char** argv) {
         host.hold = [&](Vector2 p, float s) { input.Hold(p, s); };
         host.button = [&](const std::string& n, std::string& e) {
             Vector2 p;
-            if (!engine::kit::FindButtonCentre(n, p)) {
-                e = "no active, interactable button named " + n;
-                return false;
-            }
+            if (!engine::kit::FindButtonToTap(n, p, e)) return false;
             input.Tap(p);
             return true;
         };

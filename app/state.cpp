@@ -4,7 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/sdk/analytics.h"
+#include "platform/sdk/max.h"
+#include "platform/sdk/mobile_ads.h"
+#include "platform/sdk/presenter.h"
 #include "platform/store/prefs.h"
+#include "services/consent.h"
+#include "services/notice.h"
 #include "shell/levels_manager.h"
 #include "shell/state/game_manager.h"
 #include "shell/ui_manager.h"
@@ -35,6 +40,27 @@ std::string StateJson(Context& ctx, int errors) {
     else j["score"] = nullptr;
     if (scored && ui->bestscore_txt) j["best"] = std::atoi(ui->bestscore_txt->text().c_str());
     else j["best"] = nullptr;
+    // The first-run pop-up on screen, if any.
+    if (FirstRunPanels::phoneUnsupported) j["popup"] = "unsupported";
+    else if (FirstRunPanels::BlockingPanelUp()) j["popup"] = "no_internet";
+    else if (GameObject::Find("SdkConsentForm")) j["popup"] = "consent";
+    else if (AgeCheckPanel::pending()) j["popup"] = "age";
+    else j["popup"] = nullptr;
+    // The notice on screen (a request the game could not serve), if any.
+    Notice* notice = Notice::instance.get();
+    if (notice && notice->showing()) j["notice"] = notice->text();
+    else j["notice"] = nullptr;
+    // The ad views up: a bottom banner, a medium rectangle.
+    bool banner = false, mrec = false;
+    for (auto* list : {&sdk::Max::ShownViews, &sdk::MobileAds::ShownViews})
+        for (const sdk::ShownView& v : (*list)())
+            (v.format == sdk::ShownView::Format::Mrec ? mrec : banner) = true;
+    j["banner"] = banner;
+    j["mrec"] = mrec;
+    // The full-screen test ad on screen, if any: "Interstitial", "Rewarded" or "AppOpen".
+    sdk::AdPresenter& ads = sdk::Presenter::Current();
+    if (ads.showing()) j["ad"] = sdk::ToString(ads.kindShowing());
+    else j["ad"] = nullptr;
     j["time"] = Time::timeAsDouble();
     j["errors"] = errors;
     j["slot"] = gm.CurrentLevelNumber;

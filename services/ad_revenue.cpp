@@ -243,7 +243,7 @@ void EventsManager::OnAdRevenueAdmobEvent(const sdk::AdValue& value, const Admob
     else if (Has(lower, "leader")) format = "Mrec";
     if (format != data.adFormat) Debug::Log("max >> format changed: " + format);
     std::string sceneName = ActiveSceneName();
-    bool noGame = sceneName == "Splash" || sceneName == "MainMenu";
+    bool noGame = sceneName == "Splash" || sceneName == "MainMenu" || (menuShowing && menuShowing());
     _scene = isGameStarted ? scene::Game : scene::Idle;
     std::string f = Lower(format);
     bool fullScreen = Has(f, "rew") || Has(f, "inter");

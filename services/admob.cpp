@@ -1,5 +1,6 @@
 // AdMob: start-up and its sequential loader, banner, interstitial, rewarded, app-open and the foreground rule.
 #include "services/admob.h"
+#include "services/notice.h"
 
 #include <exception>
 
@@ -214,9 +215,13 @@ bool Admob::HasRewardedAvaiable() {
 
 void Admob::ShowRewardAd() {
     Debug::Log("Admob.ShowRewardAd");
-    if (AdsStopped()) return;
+    if (AdsStopped()) {
+        Notice::Show(kAdsOff);
+        return;
+    }
     Guarded("rewarded show", [&] {
         if (!rewardedAd || !rewardedAd->CanShowAd()) {
+            Notice::Show(kNoRewardedAd);
             RequesRewardAd();  // nothing shows and no reward this time
             return;
         }

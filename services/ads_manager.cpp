@@ -1,5 +1,6 @@
 // Ads service: the boot timeline, the MAX banner and MREC, and the show entry points with their AdMob fallbacks.
 #include "services/ads_manager.h"
+#include "services/notice.h"
 
 #include <exception>
 
@@ -202,12 +203,17 @@ void AdsManager::ShowInterstitial() {
 
 void AdsManager::ShowRewardedAd() {
     Debug::Log("AdsManager.ShowRewardedAd");
-    if (!isMaxInitialized) return;
+    if (!isMaxInitialized) {
+        // A phone without MAX and without AdMob has no ad to offer at all.
+        Notice::Show(MaxStopped() && engine::Prefs::GetInt("AdsStop", 0) == 1 ? kAdsOff : kNoRewardedAd);
+        return;
+    }
     Guarded("rewarded", [&] {
         if (MaxStopped()) {
             callRewardAdmob();
             return;
         }
+        if (!applovinRewarded->HasRewarded(false)) Notice::Show(kNoRewardedAd);  // the show below fails and reloads
         PausedForAd();
         applovinRewarded->ShowRewarded(EventsManager::Placement);
     });

@@ -73,6 +73,14 @@ void BigBanner::bannerBigBannerHide() {
     if (auto ads = AdsManager::instance.get(); ads && ads->isMaxInitialized) ads->HideMRECBanner();
 }
 
+void BigBanner::Show() {
+    if (auto b = instance.get()) b->bannerBigBannerShow();
+}
+void BigBanner::Hide() {
+    if (auto b = instance.get()) b->bannerBigBannerHide();
+    isBigBanner = false;
+}
+
 void BigBanner::paidEvent(const sdk::AdValue& adValue, const AdmobImpressionData& data) {
     Debug::Log("BigBanner view paid " + std::to_string(adValue.Value) + " " + adValue.CurrencyCode + ".");
     AdRevenue::ReportAdmob(adValue, data);

@@ -16,7 +16,7 @@ public:
     static std::shared_ptr<sdk::BannerView> bannerView;
 
     BigBanner();
-    sdk::AdPosition adsPosition = sdk::AdPosition::Center;
+    sdk::AdPosition adsPosition = sdk::AdPosition::Top;  // above the result panels' cards
     std::string test_bannerID, bannerID;
 
     void Awake() override;
@@ -25,6 +25,10 @@ public:
     void bannerBigBannerShow();
     void bannerBigBannerHide();
     void paidEvent(const sdk::AdValue& adValue, const AdmobImpressionData& data);
+
+    // The shell's switches: show on the registered instance, or hide it and clear isBigBanner.
+    static void Show();
+    static void Hide();
 
 private:
     SdkSubscriptions subs_;

@@ -1,15 +1,76 @@
 // Consent platform flow, the age panel and the internet watch with their pop-up panels.
 #include "services/consent.h"
 
+#include <algorithm>
+
 #include "platform/device/device.h"
+#include "platform/sdk/analytics.h"
 #include "platform/store/prefs.h"
 #include "services/am_analytics.h"
 #include "services/firebase_manager.h"
+#include "services/notice.h"
 #include "platform/ui/kit.h"
 #include "services/services_settings.h"
 #include "services/thread_dispatcher.h"
+#include "shell/state/game_manager.h"
 
 using namespace engine;
+
+// ---- holding play ----
+
+namespace {
+struct HoldState {
+    const Context* ctx = nullptr;  // holds belong to one engine context (tests make many)
+    std::vector<std::string> holders;
+    float foundScale = 1;
+    bool foundPanelOn = false;
+};
+HoldState& Holds() {
+    static HoldState h;
+    if (h.ctx != Context::current()) {
+        h = HoldState{};
+        h.ctx = Context::current();
+    }
+    return h;
+}
+}  // namespace
+
+void PlayHold::Set(const std::string& who, bool on) {
+    auto& h = Holds();
+    bool had = std::find(h.holders.begin(), h.holders.end(), who) != h.holders.end();
+    if (on == had) return;
+    auto& gm = GameManager::Instance();
+    if (on) {
+        if (h.holders.empty()) {
+            h.foundScale = Time::timeScale();
+            h.foundPanelOn = gm.isUIPanelOn;
+        }
+        h.holders.push_back(who);
+        Time::set_timeScale(0);
+        gm.isUIPanelOn = true;
+        return;
+    }
+    std::erase(h.holders, who);
+    if (!h.holders.empty()) return;
+    Time::set_timeScale(h.foundScale);
+    gm.isUIPanelOn = h.foundPanelOn;
+}
+bool PlayHold::held() { return !Holds().holders.empty(); }
+void PlayHold::Refresh() {
+    auto& h = Holds();
+    if (h.holders.empty()) return;
+    if (Time::timeScale() != 0) {
+        h.foundScale = Time::timeScale();
+        Time::set_timeScale(0);
+    }
+    GameManager::Instance().isUIPanelOn = true;
+}
+
+bool FirstRunPanels::BlockingPanelUp() {
+    if (phoneUnsupported) return true;
+    UserInActivity* w = UserInActivity::instance.get();
+    return w && w->panelShowing();
+}
 
 // ---- consent ----
 
@@ -48,10 +109,19 @@ void UmpManager::OnLoadConsentForm(std::shared_ptr<sdk::ConsentForm> form, const
     if (error || !form) return;
     _consentForm = form;
     if (sdk::ConsentInformation::GetConsentStatus() != sdk::ConsentStatus::Required) return;
+    StartCoroutine(ShowWhenFree(form));
+}
+
+Routine UmpManager::ShowWhenFree(std::shared_ptr<sdk::ConsentForm> form) {
+    // After the age panel and never over a blocking panel; the game holds while the form is up.
+    co_await WaitUntil([] { return !FirstRunPanels::BlockingPanelUp() && !AgeCheckPanel::pending(); });
+    PlayHold::Set("consent", true);
     auto alive = alive_;
     form->Show([this, alive](const std::optional<sdk::FormError>& e) {
         ThreadDispatcher::Enqueue([this, alive, e] {
-            if (*alive) OnDismissForm(e);
+            if (!*alive) return;
+            PlayHold::Set("consent", false);
+            OnDismissForm(e);
         });
     });
 }
@@ -91,6 +161,17 @@ void UmpManager::Restart() {
 
 // ---- age panel ----
 
+Ref<AgeCheckPanel> AgeCheckPanel::instance;
+
+namespace {
+// The panel wakes with the services, before the JSON-body analytics service has started: its shown event
+// waits for that service.
+Routine ReportWhenReady(std::string message) {
+    co_await WaitUntil([] { return AMAnalytics::inst && sdk::AppMetrica::IsActivated(); });
+    if (auto am = AMAnalytics::inst.get()) am->ReportEvent("AgePanel", message);
+}
+}  // namespace
+
 void AgeCheckPanel::Awake() {
     if (Prefs::GetInt("AgePanel", 0) == 1) {
         for (auto& g : gb)
@@ -98,7 +179,25 @@ void AgeCheckPanel::Awake() {
         gameObject()->SetActive(false);
         return;
     }
-    if (auto am = AMAnalytics::inst.get()) am->ReportEvent("AgePanel");
+    instance = this;
+    PlayHold::Set("age", true);
+    StartCoroutine(ReportWhenReady(""));
+}
+
+void AgeCheckPanel::Update() {
+    // A blocking panel comes alone: this one steps aside (still holding play) until it goes.
+    bool show = !FirstRunPanels::BlockingPanelUp();
+    if (card && card->activeSelf() != show) card->SetActive(show);
+    if (Image* d = dim.get(); d && d->enabled() != show) d->set_enabled(show);
+}
+
+void AgeCheckPanel::OnDestroy() {
+    if (instance.get() == this) PlayHold::Set("age", false);
+}
+
+bool AgeCheckPanel::pending() {
+    AgeCheckPanel* p = instance.get();
+    return p && p->gameObject()->activeInHierarchy();
 }
 
 void AgeCheckPanel::accept() {
@@ -107,12 +206,14 @@ void AgeCheckPanel::accept() {
         if (g) g->SetActive(true);
     Prefs::SetInt("AgePanel", 1);
     gameObject()->SetActive(false);
+    if (instance.get() == this) instance.reset();
+    PlayHold::Set("age", false);
 }
 
 void AgeCheckPanel::pp() {
     const std::string& url = ServicesSettings::current().privacyPolicyUrl;
     if (url.empty()) {
-        Debug::Log("AgeCheckPanel: no privacy-policy page configured");
+        Notice::Show(kNoPrivacyPage);
         return;
     }
     Application::OpenURL(url);
@@ -131,6 +232,8 @@ AgeCheckPanel* AgeCheckPanel::BuildPanel(Transform* parent, std::vector<Ref<Game
              Color::Hex(0x606060));
     auto* panel = root->AddComponent<AgeCheckPanel>();
     panel->gb = std::move(gb);
+    panel->card = card->gameObject();
+    panel->dim = root->GetComponent<Image>();
     MakeButton("Accept", card->transform(), {.pos = {0, -110}, .size = {460, 130}}, "Accept", Color::Hex(0x2e9e4f),
                [r = Ref<AgeCheckPanel>(panel)] {
                    if (r) r->accept();
@@ -145,7 +248,14 @@ AgeCheckPanel* AgeCheckPanel::BuildPanel(Transform* parent, std::vector<Ref<Game
 
 // ---- internet watch ----
 
+Ref<UserInActivity> UserInActivity::instance;
+
+void UserInActivity::OnDestroy() {
+    if (instance.get() == this) PlayHold::Set("internet", false);
+}
+
 void UserInActivity::Start() {
+    if (!instance) instance = this;
     disconnectTimer = delayBeforeShow;
     StartCoroutine(CheckLoop());
 }
@@ -164,8 +274,7 @@ Routine UserInActivity::CheckLoop() {
             if (!showing && disconnectTimer <= 0) {
                 if (wifipanel) wifipanel->SetActive(true);
                 else Debug::Log("UserInActivity: no no-internet panel set");
-                foundTimeScale_ = Time::timeScale();
-                Time::set_timeScale(0);
+                PlayHold::Set("internet", true);
             }
         } else if (isDisconnected) {
             Debug::Log("Internet Reconnected!");
@@ -179,7 +288,7 @@ Routine UserInActivity::CheckLoop() {
 
 void UserInActivity::HidePanel() {
     if (wifipanel) wifipanel->SetActive(false);
-    Time::set_timeScale(foundTimeScale_);
+    PlayHold::Set("internet", false);
 }
 
 void UserInActivity::Retry() {

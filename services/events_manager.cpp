@@ -31,6 +31,7 @@ int EventsManager::level_count = 1;
 int EventsManager::order_id = 0;
 LevelStartedFrom EventsManager::_lvlStartedFrom = LevelStartedFrom::Default;
 bool EventsManager::isGameStarted = false;
+std::function<bool()> EventsManager::menuShowing;
 bool EventsManager::isLvlBase = false;
 
 namespace {

@@ -1,5 +1,6 @@
 // The analytics hub: the running game's context, its counters and timers, and the four play events.
 #pragma once
+#include <functional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -44,6 +45,8 @@ public:
     static int order_id;
     static LevelStartedFrom _lvlStartedFrom;
     static bool isGameStarted;
+    // The shell's selection menu is on screen (it shares scene 1 with the games); set by the shell.
+    static std::function<bool()> menuShowing;
     static bool isLvlBase;
 
     static void SendGameStarted();

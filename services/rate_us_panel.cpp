@@ -1,5 +1,6 @@
 // Rate-us pop-up: the delayed show, the star and no-thanks answers and the closing routine.
 #include "services/rate_us_panel.h"
+#include "services/notice.h"
 
 #include "platform/audio/audio.h"
 #include "platform/store/prefs.h"
@@ -88,19 +89,24 @@ void RateUsPanel::OnStarClick(int stars) {
     Prefs::SetInt(kRateUsKey, 1);
 }
 
-// Real-time waits: the clock may stay stopped when the panel came up over another pop-up.
+namespace {
+// Game time, as the game's own waits; only when the panel came up over another pop-up that keeps the clock
+// stopped do the seconds count real time, so the panel still closes.
+WaitAwaiter PanelWait(float seconds) { return Time::timeScale() > 0 ? Wait(seconds) : WaitRealtime(seconds); }
+}  // namespace
+
 Routine RateUsPanel::OpenStoreLater() {
-    co_await WaitRealtime(delayInSeconds);
+    co_await PanelWait(delayInSeconds);
     const std::string& url = ServicesSettings::current().storePageUrl;
     if (url.empty()) {
-        Debug::Log("RateUsPanel: no store page configured");
+        Notice::Show("Thank you! The store page is not available in this build.");
         co_return;
     }
     Application::OpenURL(url);
 }
 
 Routine RateUsPanel::ClosePanel() {
-    co_await WaitRealtime(0.2f);
+    co_await PanelWait(0.2f);
     if (rateusPanel) rateusPanel->SetActive(false);
     GameManager::Instance().isUIPanelOn = false;
     AudioListener::volume = 1;

@@ -300,6 +300,47 @@ TEST_F(RateUsTest, WaitsForAStoppedClockAndRestoresTheScaleItFound) {
     EXPECT_EQ(Prefs::GetInt("RateUs"), 1);
 }
 
+// The close after a star counts game time, as the game's own waits: on a clock the game slowed to half
+// speed the panel stays up for 0.4 s of frames.
+TEST_F(RateUsTest, TheCloseAfterAStarCountsGameTime) {
+    auto* canvas = CreateCanvas({});
+    auto* rate = MakeService<RateUsPanel>("RateUs");
+    rate->BuildPanel(canvas->transform());
+    Time::set_timeScale(0.5f);
+    rate->CheckRateusPanel();
+    world->Step(0.6f);
+    ASSERT_TRUE(rate->rateusPanel->activeSelf());
+    rate->starButtons[1]->GetComponent<Button>()->Press();
+    world->Step(0.3f);
+    EXPECT_TRUE(rate->rateusPanel->activeSelf());
+    world->Step(0.15f);
+    EXPECT_FALSE(rate->rateusPanel->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+}
+
+// Holds stack: play stays held until the last first-run panel goes, a game that sets its own clock
+// behind one is held again, and the clock and pop-up flag it wanted come back at the end.
+TEST_F(ServicesTest, PlayHoldsStackAndGiveBackWhatTheyFound) {
+    MakeService<UserInActivity>("Watch");  // its frame update keeps the holds
+    auto& gm = GameManager::Instance();
+    Time::set_timeScale(1);
+    PlayHold::Set("age", true);
+    PlayHold::Set("internet", true);
+    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_TRUE(gm.isUIPanelOn);
+    Time::set_timeScale(0.9f);  // a game starting behind the panels
+    gm.isUIPanelOn = false;     // a scene load
+    world->Step(0.05f);
+    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_TRUE(gm.isUIPanelOn);
+    PlayHold::Set("age", false);
+    EXPECT_EQ(Time::timeScale(), 0) << "the no-internet panel still holds";
+    PlayHold::Set("internet", false);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.9f);
+    EXPECT_FALSE(gm.isUIPanelOn);
+    EXPECT_FALSE(PlayHold::held());
+}
+
 TEST_F(ServicesTest, NoInternetPanelAfterTwoOfflineChecks) {
     auto* canvas = CreateCanvas({});
     auto* watch = MakeService<UserInActivity>("Watch");

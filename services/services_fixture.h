@@ -35,6 +35,7 @@ protected:
         ThreadDispatcher::ResetForTests();
         ServicesSettings::current() = {};
         RateUsPanel::isDoneForBigB = nullptr;
+        EventsManager::menuShowing = nullptr;
         sdk::ResetAll();
         FastSdks();
         BigBanner::isBigBanner = false;

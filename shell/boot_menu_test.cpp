@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "platform/audio/audio.h"
 #include "platform/device/device.h"
@@ -12,6 +13,7 @@
 #include "services/events_manager.h"
 #include "services/services_settings.h"
 #include "shell/levels_manager.h"
+#include "shell/register.h"
 #include "shell/selection_manager.h"
 #include "shell/selection_menu.h"
 #include "shell/settings.h"
@@ -290,6 +292,33 @@ TEST_F(MenuTest, LockedEntryOffersTheAdAndUnlocksOnReward) {
     EXPECT_FALSE(buttons()[1]->Ad->activeSelf());
     ASSERT_TRUE(w.TapButton("Probe1"));
     EXPECT_TRUE(Placed("Probe1"));
+}
+
+// The shipped menu: every entry has its own picture, and a few are locked behind a rewarded ad, so that
+// offer can be reached by a player.
+TEST(ShippedMenu, PicturesDifferAndSomeEntriesAreLockedBehindAnAd) {
+    ShellWorld w;
+    std::map<std::string, std::string> byPicture;
+    for (const auto& [name, picture] : MenuPictures()) {
+        std::string emoji = picture.substr(0, picture.find('|'));
+        EXPECT_TRUE(byPicture.emplace(emoji, name).second) << name << " and " << byPicture[emoji] << " share " << emoji;
+    }
+    w.OpenMenu();
+    w.Frames(4);
+    int locked = 0;
+    SelectionButton* first = nullptr;
+    for (auto& b : LevelSelection::insatnce->btns)
+        if (b && b->Ad && b->Ad->activeSelf()) {
+            ++locked;
+            if (!first) first = b.get();
+        }
+    EXPECT_GE(locked, 2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(AdsManager::instance);
+    ASSERT_TRUE(w.TapButton(first->gameObject()->name()));
+    EXPECT_TRUE(w.world().Logged("AdsManager.ShowRewardedAd")) << "a locked entry offers the ad";
+    w.Step(2.5f);
+    EXPECT_TRUE(LevelsManager::instance->SelectionScreen->activeInHierarchy()) << "and starts nothing";
 }
 
 TEST_F(MenuTest, ScrollPositionIsKeptAfterAGame) {

@@ -9,6 +9,7 @@
 #include "services/ad_caller.h"
 #include "services/admob.h"
 #include "services/ads_manager.h"
+#include "services/notice.h"
 #include "services/events_manager.h"
 #include "shell/levels_manager.h"
 #include "shell/state/game_manager.h"
@@ -89,7 +90,10 @@ void UnlockByRewardedAd(const UnlockOffer& o) {
         if (o.select) o.select();
         return;
     }
-    if (o.noAdsTest && Prefs::GetInt("NoAds", 0) == 1) return;
+    if (o.noAdsTest && Prefs::GetInt("NoAds", 0) == 1) {
+        Notice::Show(kAdsOff);
+        return;
+    }
     auto body = [o] {
         EventsManager::Placement = "UnlockItems";
         std::string key = o.prefix + std::to_string(o.index);
@@ -130,6 +134,14 @@ int StageIndex::Advance(int count) {
     if (x > count - 1) x = 0;
     set(x);
     return x;
+}
+int StageIndex::getWithin(int count) const {
+    int i = get();
+    return i >= 0 && i < count ? i : 0;
+}
+int StageIndex::AdvanceWithin(int count) {
+    set(getWithin(count));
+    return Advance(count);
 }
 int AdvanceStageIndex(const std::string& key, int count) { return StageIndex(key).Advance(count); }
 

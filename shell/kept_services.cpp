@@ -11,6 +11,8 @@
 #include "services/analytics.h"
 #include "services/big_banner.h"
 #include "services/consent.h"
+#include "services/events_manager.h"
+#include "services/notice.h"
 #include "services/firebase_manager.h"
 #include "services/rate_us_panel.h"
 #include "services/request_ad_by_delay.h"
@@ -21,6 +23,11 @@
 #include "platform/ui/ui.h"
 
 using namespace engine;
+
+namespace {
+// Above the SDK stand-ins' panels (the consent form, the full-screen test ad).
+constexpr int kBlockingPanelOrder = 30100;
+}  // namespace
 
 void BuildKeptServices() {
     if (AdsManager::instance) return;
@@ -58,9 +65,16 @@ void BuildKeptServices() {
         if (countRef) countRef->set_text(s);
     };
     rateUs->BuildPanel(c->transform());
-    internet->BuildPanel(c->transform());
+    // The no-internet panel comes first and alone: above the consent form and the test ads too.
+    Canvas* blocking = kit::MakeCanvas("BlockingCanvas", kBlockingPanelOrder, root->transform());
+    internet->BuildPanel(blocking->transform());
     AgeCheckPanel::BuildPanel(c->transform());
+    root->AddComponent<Notice>()->BuildPanel(c->transform());  // last: above the other service panels
 
+    EventsManager::menuShowing = [] {
+        LevelsManager* lm = LevelsManager::instance.get();
+        return lm && lm->SelectionScreen && lm->SelectionScreen->activeInHierarchy();
+    };
     RateUsPanel::isDoneForBigB = [] { return UIManager::instance && UIManager::instance->isDoneForBigB; };
     RewardedVideoAdCaller::SkipLevelFunc = [] {
         if (LevelsManager::instance) LevelsManager::instance->SkipLevelFunc();

@@ -8,6 +8,7 @@
 #include "platform/ui/ui.h"
 #include "services/ad_caller.h"
 #include "services/am_analytics.h"
+#include "services/big_banner.h"
 #include "services/events_manager.h"
 #include "services/firebase_manager.h"
 #include "services/statics.h"
@@ -90,6 +91,7 @@ bool LevelsManager::loadingShown() const { return LoadingPanel && LoadingPanel->
 
 Routine LevelsManager::LoadingSequence(bool thenPlace, bool thenReloadScene, bool thenHome) {
     if (LoadingPanel) LoadingPanel->SetActive(true);
+    BigBanner::Show();
     if (fillBar) {
         Ref<Image> bar = fillBar;
         DOTween::To([bar] { return bar ? bar->fillAmount() : 0.f; },
@@ -101,9 +103,14 @@ Routine LevelsManager::LoadingSequence(bool thenPlace, bool thenReloadScene, boo
             .SetTarget(bar.get());
     }
     co_await Wait(0.75f);
-    if (AdCaller::_instance) AdCaller::_instance->ResetLoopTimer();
+    // The interstitial restarts the level countdown, so the next loads go straight through until it runs out.
+    if (AdCaller* pacing = AdCaller::_instance.get()) {
+        pacing->ShowInterstitial();
+        pacing->ResetLoopTimer();
+    }
     co_await Wait(1.25f);
     if (LoadingPanel) LoadingPanel->SetActive(false);
+    BigBanner::Hide();
     if (thenPlace) LoadAfterLevel();
     if (thenReloadScene) SceneManager::LoadScene(SceneManager::GetActiveScene()->name());
     if (thenHome) SceneManager::LoadScene(1);
@@ -141,6 +148,7 @@ void LevelsManager::LoadNextLevel() {
         NextLvlPlay();
         return;
     }
+    BigBanner::Hide();
     GameManager::Instance().isReplayLevel = true;
     Physics::set_gravity({0, -9.8f, 0});
     Time::set_timeScale(1);
@@ -157,6 +165,7 @@ void LevelsManager::NextLvlPlay() {
     if (index > (int)levelAssign.size() - 1) index = 0;
     gm.gameIndex = index;
     if (const SelLevelData* row = Row(gm.gameIndex, "next position")) gm.CurrentLevelNumber = row->selIndex;
+    BigBanner::Hide();
     Physics::set_gravity({0, -9.8f, 0});
     Time::set_timeScale(1);
     SceneManager::LoadScene(1);
@@ -173,6 +182,7 @@ void LevelsManager::ReplayLevel() {
     if (AMAnalytics::inst)
         if (const SelLevelData* row = Row(gm.gameIndex, "menu position"))
             AMAnalytics::inst->ReportEvent(row->nameLevel, "LevelBase", "ReplayLevel", "", "", "");
+    BigBanner::Hide();
     if (AdCaller::_instance && AdCaller::_instance->isShowAd) StartCoroutine(LoadingSequence(false, true, false));
     else SceneManager::LoadScene(SceneManager::GetActiveScene()->name());
 }

@@ -14,7 +14,8 @@ struct Row {
     bool isNew = false, isHot = false, isRewarded = false;
 };
 
-// Menu order. Each game adds its row here when it lands.
+// Menu order. Each game adds its row here when it lands; each has a picture of its own. A few are locked
+// until a rewarded ad unlocks them (isRewarded).
 const Row kRows[] = {
     {"Level2", "🌱", "Plant the Seeds", true, false},
     {"Level3", "🍉", "Melon Seeds"},
@@ -22,26 +23,39 @@ const Row kRows[] = {
     {"Level23", "🐰", "Feed the Animals"},
     {"Level26", "🎄", "Decorate the Tree"},
     {"Level37", "🪆", "Arrange the Dolls"},
-    {"Level43", "🔨", "Toolkit"},
+    {"Level43", "🔨", "Toolkit", false, false, true},
     {"Level49", "🔑", "Key Match"},
     {"PcSortingGame", "🖥️", "Set Up the PC", false, true},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
-    {"MatchBottle", "🍾", "Match the Bottles", false, true},
+    {"MatchBottle", "🍾", "Match the Bottles", false, true, true},
     {"BombChipsManager", "💣", "Bomb Chips", true, false},
     {"BombChipsKissOrSlap", "💋", "Kiss or Slap"},
     {"BasketBall", "🏀", "Basketball", false, true},
+    {"FruitDuelManager", "🗡️", "Fruit Duel", true, false},
+    {"RedGreenLightManager", "🚦", "Red Light, Green Light", false, true},
+    {"PingBallGameController", "🏓", "Ping-Ball Cup", true, false},
     {"FruitCutController", "🔪", "Knife Fruit Cut", true, false},
     {"CrowWaterGameController", "🐦‍⬛", "Thirsty Crow"},
     {"SpringBallController", "⚽", "Spring Ball"},
     {"IphoneBlastGameController", "📱", "Laser the Phone", false, true},
     {"TeethBurstManager", "🐊", "Crocodile Teeth"},
     {"ToMakeLoopForVegeies", "🥕", "Chop the Veggies", true, false},
+    {"YellowRedCircleController", "🟡", "Orbit Circle"},
+    {"HammerAndNailController", "🔩", "Hammer the Nail"},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},
-    {"MathQuiz", "🧮", "Maths Quiz"},
+    {"GeneratePlatforms", "🐔", "Scream Chicken", true, false},
+    {"MathQuiz", "🧮", "Maths Quiz", false, false, true},
     {"Locker", "🔐", "Locker Code"},
-    {"PasswordGuess", "🔑", "Password"},
+    {"PasswordGuess", "🤫", "Password"},
+    {"BrainRotMemeGameController", "🤪", "Meme Test", true, false},
+    {"BrainRotWhoIsRealGameController", "🕵️", "Who Is Real?"},
+    {"BrainRotQuizGameController", "🌑", "Whose Shadow?"},
+    {"FoodRankingController", "🍔", "Food Ranking", false, true},
+    {"BrainRotShootingController", "🎯", "Meme Shooting"},
+    {"BrainRotShootingChallengeGameController", "🔫", "Ten Shot Challenge"},
+    {"BrainRotBattleGameControllewr", "👹", "Meme Battle"},
 };
 }  // namespace
 

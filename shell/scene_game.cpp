@@ -42,42 +42,55 @@ AudioSource* MakeSource(GameObject* host, const std::string& clip, bool loop = f
     return s;
 }
 
+// A burst of sparks: each flies out at its own speed, shrinks, fades and falls, from white-hot to the colour.
 ParticleSystem* MakeFireworks(const std::string& name, Vector3 at, Color c) {
     GameObject* go = GameObject::Create(name);
     go->transform()->set_position(at);
     auto* ps = go->AddComponent<ParticleSystem>();
     ps->main.duration = 1.2f;
     ps->main.loop = false;
-    ps->main.startLifetime = 1.1f;
-    ps->main.startSpeed = 6;
-    ps->main.startSize = 0.35f;
-    ps->main.startColor = c;
-    ps->main.gravityModifier = 0.6f;
+    ps->main.startLifetime = MinMax(0.8f, 1.5f);
+    ps->main.startSpeed = MinMax(1.5f, 7.5f);
+    ps->main.startSize = MinMax(0.22f, 0.45f);
+    ps->main.startRotation = MinMax(0, 90);
+    ps->main.startColor = MinMaxColor(c, Color::Lerp(c, Color::white(), 0.6f));
+    ps->main.gravityModifier = 0.35f;
     ps->main.playOnAwake = false;
     ps->emission.rateOverTime = 0;
-    ps->emission.SetBursts({ParticleBurst{0, 60}});
+    ps->emission.SetBursts({ParticleBurst{0, 70}, ParticleBurst{0.12f, 30}});
     ps->shape.shapeType = ParticleSystemShapeType::Sphere;
-    ps->shape.radius = 0.2f;
+    ps->shape.radius = 0.1f;
+    ps->sizeOverLifetime.enabled = true;
+    ps->sizeOverLifetime.start = 1;
+    ps->sizeOverLifetime.end = 0.15f;
+    ps->colorOverLifetime.enabled = true;
+    ps->colorOverLifetime.color.SetKeys({{Color::white(), 0}, {Color::white(), 1}}, {{1, 0}, {1, 0.6f}, {0, 1}});
+    ps->rotationOverLifetime.enabled = true;
+    ps->rotationOverLifetime.degreesPerSecond = 240;
+    ps->sprite = Sprites::Make({.name = "spark", .shape = SpriteShape::Star, .size = {0.4f, 0.4f}, .sides = 4,
+                                .innerRadius = 0.32f});
     return ps;
 }
 
-// One result panel: dim backdrop, a card, a heading, an emoji and the three buttons.
+// One result panel: dim backdrop, a card, a heading, an emoji and the three buttons. The card keeps the top
+// of the screen free for the medium rectangle that comes up on it.
 GameObject* MakeResultPanel(Transform* parent, const std::string& name, const std::string& heading,
                             const std::string& emoji, Ref<GameObject>* picture, bool withScore, Text** score,
                             Text** best) {
     Image* dim = kit::MakePanel(name, parent, {0, 0, 0, 0.6f});
     Transform* p = dim->transform();
-    kit::MakeCard("Card", p, At(0, 40, 900, 1200), kCard);
-    kit::MakeText("Heading", p, At(0, 520, 820, 140), heading, 96, kInk);
-    Image* pic = kit::MakeImage("Picture", p, At(0, 220, 360, 360), emoji);
+    kit::MakeCard("Card", p, At(0, -40, 900, 880), kCard);
+    kit::MakeText("Heading", p, At(0, 330, 820, 120), heading, 90, kInk);
+    // Scaled in to 0.9: within twice the emoji bitmap.
+    Image* pic = kit::MakeImage("Picture", p, At(0, 150, 240, 240), emoji);
     pic->set_preserveAspect(true);
     pic->transform()->set_localScale({0, 0, 0});
     if (picture) *picture = pic->gameObject();
     if (withScore) {
-        kit::MakeText("ScoreLabel", p, At(-200, 0, 360, 80), "Score", 56, kInk);
-        *score = kit::MakeText("Score", p, At(-200, -90, 360, 120), "0", 100, kBlue);
-        kit::MakeText("BestLabel", p, At(200, 0, 360, 80), "Best", 56, kInk);
-        *best = kit::MakeText("Best", p, At(200, -90, 360, 120), "0", 100, kOrange);
+        kit::MakeText("ScoreLabel", p, At(-200, -10, 360, 80), "Score", 56, kInk);
+        *score = kit::MakeText("Score", p, At(-200, -90, 360, 110), "0", 96, kBlue);
+        kit::MakeText("BestLabel", p, At(200, -10, 360, 80), "Best", 56, kInk);
+        *best = kit::MakeText("Best", p, At(200, -90, 360, 110), "0", 96, kOrange);
     }
     auto next = [] {
         if (LevelsManager::instance) LevelsManager::instance->NextLevelBtnFunc();
@@ -88,9 +101,9 @@ GameObject* MakeResultPanel(Transform* parent, const std::string& name, const st
     auto home = [] {
         if (UIManager::instance) UIManager::instance->BackBtnFunc();
     };
-    kit::MakeButton("Next", p, At(0, -260, 640, 150), "Next  ▶", next, kGreen, 70);
-    kit::MakeButton("Replay", p, At(-170, -440, 300, 130), "↻ Replay", replay, kBlue, 52);
-    kit::MakeButton("Home", p, At(170, -440, 300, 130), "⌂ Home", home, kOrange, 52);
+    kit::MakeButton("Next", p, At(0, -250, 640, 150), "Next  ▶", next, kGreen, 70);
+    kit::MakeButton("Replay", p, At(-170, -410, 300, 130), "↻ Replay", replay, kBlue, 52);
+    kit::MakeButton("Home", p, At(170, -410, 300, 130), "⌂ Home", home, kOrange, 52);
     dim->gameObject()->SetActive(false);
     return dim->gameObject();
 }
@@ -230,9 +243,9 @@ void BuildGameScene() {
     Text* best = nullptr;
     ui->LevelCompletePanel = MakeResultPanel(canvas1->transform(), "LevelCompletePanel", "Well done!", "emoji:👍",
                                              &ui->HandOrThumb, false, nullptr, nullptr);
-    Ref<GameObject> scorePic;
     ui->lvlCompleteByScore = MakeResultPanel(canvas1->transform(), "lvlCompleteByScore", "Great score!", "emoji:🏆",
-                                             &scorePic, true, &score, &best);
+                                             &ui->ScoreTrophy, true, &score, &best);
+    ui->ScoreHeading = ui->lvlCompleteByScore->transform()->Find("Heading")->GetComponent<Text>();
     ui->score_txt = score;
     ui->bestscore_txt = best;
     Ref<GameObject> emoji;
@@ -240,7 +253,7 @@ void BuildGameScene() {
                                          nullptr, nullptr);
     ui->Emoji = emoji;
     for (const char* e : {"😵", "😢", "🙈", "😬", "🤯", "😭"}) ui->EmojiSprites.push_back(Sprites::Get(std::string("emoji:") + e));
-    Image* bestObj = kit::MakeImage("BestScore", ui->LevelFailPanel->transform(), At(0, 220, 500, 200), "panel", kOrange);
+    Image* bestObj = kit::MakeImage("BestScore", ui->LevelFailPanel->transform(), At(0, 150, 500, 200), "panel", kOrange);
     kit::MakeText("BestText", bestObj->transform(), At(0, 0, 480, 180), "Best 0", 80, Color::white());
     bestObj->gameObject()->SetActive(false);
     ui->BestScore = bestObj->gameObject();

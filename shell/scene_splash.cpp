@@ -52,7 +52,8 @@ void BuildSplashScene() {
     // The services' panels (age question, consent) sit above every scene canvas: on an unsupported phone
     // they would cover the only button left.
     if (GameObject* services = GameObject::Find("Services"))
-        if (Transform* panels = services->transform()->Find("ServicesCanvas")) guard->gb.push_back(panels->gameObject());
+        for (const char* canvas : {"ServicesCanvas", "BlockingCanvas"})
+            if (Transform* panels = services->transform()->Find(canvas)) guard->gb.push_back(panels->gameObject());
     auto* splash = splashGo->AddComponent<Splash>();
     splash->fillbar = fill;
     splash->splashTime = 2;

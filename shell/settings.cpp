@@ -1,6 +1,7 @@
 // Settings panel: the stored switches, the microphone window slider and the privacy link, and the panel's
 // widgets.
 #include "shell/settings.h"
+#include "services/notice.h"
 
 #include <cmath>
 
@@ -145,7 +146,7 @@ void SettingScript::SetTheNoiseValue() {
 
 void SettingScript::PrivacyFunc() {
     if (PrivacyLink_Android.empty()) {
-        Debug::Log("SettingScript: no privacy page configured");
+        Notice::Show(kNoPrivacyPage);
         return;
     }
     Application::OpenURL(PrivacyLink_Android);

@@ -11,12 +11,14 @@
 #include "shell/camera_change.h"
 #include "shell/fail_timer.h"
 #include "shell/helpers.h"
+#include "shell/joystick.h"
 #include "shell/levels_manager.h"
 #include "shell/microphone_meter.h"
 #include "shell/my_vibrator.h"
 #include "shell/shell_testing.h"
 #include "shell/ui_kit.h"
 #include "shell/ui_manager.h"
+#include "platform/render/particles.h"
 #include "platform/ui/ui.h"
 
 using namespace engine;
@@ -66,6 +68,34 @@ TEST_F(ShellTest, PanelsOpenAfterTheirDelays) {
     EXPECT_EQ(w.panel(), "none");
     w.Step(0.1f);
     EXPECT_EQ(w.panel(), "fail");
+}
+
+// The win's fireworks read as fireworks: sparks at many speeds, which fade and shrink out and fall.
+TEST_F(ShellTest, WinFireworksAreSparksThatSpreadFadeAndFall) {
+    w.Start("ShellProbe");
+    ASSERT_TRUE(w.TapButton("Win"));
+    w.Step(0.3f);
+    auto meanRise = [](const ParticleSystem& fx) {
+        float up = 0;
+        for (const auto& p : fx.particles()) up += p.velocity.y;
+        return up / float(std::max<size_t>(1, fx.particles().size()));
+    };
+    std::vector<float> rise;
+    for (auto& fx : ui().Fx_Fireworks) {
+        ASSERT_TRUE(fx);
+        ASSERT_GT(fx->particles().size(), 30u);
+        float slow = 1e9f, fast = 0;
+        for (const auto& p : fx->particles()) {
+            slow = std::min(slow, p.velocity.magnitude());
+            fast = std::max(fast, p.velocity.magnitude());
+        }
+        EXPECT_GT(fast, 2 * slow) << "every spark flies at its own speed";
+        EXPECT_TRUE(fx->colorOverLifetime.enabled && fx->colorOverLifetime.color.Evaluate(1).a < 0.05f) << "they fade";
+        EXPECT_TRUE(fx->sizeOverLifetime.enabled && fx->sizeOverLifetime.end < fx->sizeOverLifetime.start);
+        rise.push_back(meanRise(*fx));
+    }
+    w.Step(0.4f);
+    for (size_t i = 0; i < rise.size(); ++i) EXPECT_LT(meanRise(*ui().Fx_Fireworks[i]), rise[i]) << "they fall";
 }
 
 TEST_F(ShellTest, ScoredWinShowsScoreAndStoredBest) {
@@ -329,4 +359,29 @@ TEST_F(ShellTest, CameraToggleFollowsTheCounterAndThePermission) {
         w.Frame();
     }
     Device::Override({.systemMemorySize = 4096});
+}
+
+TEST_F(ShellTest, TheJoystickFollowsAPressAndCentresOnRelease) {
+    w.Start("ShellProbe");
+    ui().ActivateJoystick();
+    w.Frame();
+    auto* stick = ui().Joystick->GetComponent<Joystick>();
+    ASSERT_NE(stick, nullptr);
+    auto* rt = static_cast<RectTransform*>(ui().Joystick->transform());
+    Vector2 c = RectTransformUtility::WorldToScreenPoint(nullptr, rt->position());
+    auto& in = w.world().input();
+    in.FeedPointer(0, PointerAction::Down, c);
+    w.Frame();
+    in.FeedPointer(0, PointerAction::Move, c + Vector2{0, 600});
+    w.Frame();
+    EXPECT_TRUE(stick->isPressed());
+    EXPECT_NEAR(stick->Direction().y, 1, 1e-4f) << "a push past the ring counts as full";
+    EXPECT_NEAR(stick->Direction().x, 0, 1e-4f);
+    in.FeedPointer(0, PointerAction::Move, c + Vector2{-stick->radius / 2, 0});
+    w.Frame();
+    EXPECT_NEAR(stick->Direction().x, -0.5f, 1e-3f);
+    in.FeedPointer(0, PointerAction::Up, c);
+    w.Frame();
+    EXPECT_FALSE(stick->isPressed());
+    EXPECT_EQ(stick->Direction(), Vector2{});
 }

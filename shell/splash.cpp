@@ -7,6 +7,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/ui.h"
 #include "services/ad_caller.h"
+#include "services/consent.h"
 #include "shell/state/game_manager.h"
 
 using namespace engine;
@@ -49,7 +50,8 @@ void SplashScript::Awake() {
 void SplashScript::AnimaEvent() { SceneManager::LoadScene(1); }
 
 void CheckOneGbDevice::Awake() {
-    if (Device::systemMemorySize() > 1536) return;
+    FirstRunPanels::phoneUnsupported = Device::systemMemorySize() <= 1536;
+    if (!FirstRunPanels::phoneUnsupported) return;
     if (supportedPanel) supportedPanel->SetActive(true);
     Time::set_timeScale(0);
     for (auto& g : gb)

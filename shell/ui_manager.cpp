@@ -10,6 +10,8 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/ui.h"
 #include "services/ad_caller.h"
+#include "services/ad_caller_script.h"
+#include "services/big_banner.h"
 #include "services/ads_manager.h"
 #include "services/am_analytics.h"
 #include "services/events_manager.h"
@@ -39,6 +41,11 @@ const SelLevelData* PositionRow(int i) {
     if (!LevelsManager::instance) return nullptr;
     return LevelsManager::instance->Row(i, "menu position");
 }
+// A win or fail panel opened: the medium rectangle goes up on it.
+void ResultPanelUp() {
+    if (auto s = AdCallerScript::instance.get()) s->isWinLosePanel = true;
+    BigBanner::Show();
+}
 void ScaleIn(const Ref<GameObject>& go, float to) {
     if (!go) return;
     DOScale(go->transform(), Vector3{to, to, to}, 0.25f).SetEase(Ease::OutBack);
@@ -57,6 +64,9 @@ void UIManager::Awake() {
 }
 
 void UIManager::Start() {
+    // A fresh scene: no result panel, no medium rectangle.
+    BigBanner::Hide();
+    if (auto s = AdCallerScript::instance.get()) s->isWinLosePanel = false;
     if (AdsManager::instance) AdsManager::instance->ShowBanner();
     ArrangedLvlAccordingToFireBase();
     if (GameManager::IsNextLvl) {
@@ -117,11 +127,15 @@ Routine UIManager::WinRoutine(bool byScore, int score, int best) {
     if (byScore) {
         if (score_txt) score_txt->set_text(std::to_string(score));
         if (bestscore_txt) bestscore_txt->set_text(std::to_string(best));
+        // A round that scored nothing is not praised.
+        if (ScoreHeading) ScoreHeading->set_text(score > 0 ? "Great score!" : "Nice try!");
         Show(lvlCompleteByScore, true);
+        ScaleIn(ScoreTrophy, 0.9f);
     } else {
         Show(LevelCompletePanel, true);
+        ScaleIn(HandOrThumb, 0.9f);
     }
-    ScaleIn(HandOrThumb, 0.9f);
+    ResultPanelUp();
     co_await Wait(0.2f);
     if (Fx_Heart) Fx_Heart->Play();
 }
@@ -154,6 +168,7 @@ Routine UIManager::FailRoutine() {
         if (auto* img = Emoji->GetComponent<Image>())
             img->set_sprite(EmojiSprites.at(Random::Range(0, (int)EmojiSprites.size())));
     Show(LevelFailPanel, true);
+    ResultPanelUp();
     ScaleIn(Emoji, 1.f);
     co_await Wait(0.2f);
 }
@@ -189,6 +204,7 @@ void UIManager::BackBtnFunc() {
         isLevelBaseCheck = false;
     }
     if (AdCaller::_instance && AdCaller::_instance->isTimeForNoEnd) OnBackButtonPressed();
+    BigBanner::Hide();
     if (AdCaller::_instance && AdCaller::_instance->isShowAd && levelsManager) levelsManager->LoadingThenHome();
     else SceneManager::LoadScene(1);
 }

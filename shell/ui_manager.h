@@ -30,6 +30,8 @@ public:
     engine::Ref<engine::RectTransform> canvas, canvas1;
     engine::Ref<engine::GameObject> lvlCompleteByScore;
     engine::Ref<engine::Text> score_txt, bestscore_txt;
+    engine::Ref<engine::GameObject> ScoreTrophy;  // the scored-win panel's picture, scaled in like HandOrThumb
+    engine::Ref<engine::Text> ScoreHeading;
     engine::Ref<engine::GameObject> LevelSelectionPanel;
     engine::Ref<engine::GameObject> UIPanel;
     engine::Ref<engine::GameObject> Joystick;

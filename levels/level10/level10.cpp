@@ -24,11 +24,15 @@ void Level10::OnLevelStart() {
     }
 }
 
-// The shoe is let go before the guard is asked, so a release under a panel leaves it where it lies.
+// The shoe is let go before the guard is asked; a release under a panel sends it back to its place, where it
+// can be taken again, rather than leaving it locked where it lies.
 void ShoesDragLevel10::Release() {
     isDragging = false;
     canDrag = false;
-    if (Held()) return;
+    if (Held()) {
+        OffOutlineRule();
+        return;
+    }
     if (isOverShadow) Place();
     else OffOutlineRule();
 }

@@ -18,8 +18,10 @@ GameObject* BuildLevel23(Transform* parent) {
     AudioSource* drop = MakeDropSound(root);
     struct Pair {
         const char *animal, *food;
+        Vector2 seat{0.75f, -0.65f};  // by the paws; the bear is all face, so its pot sits clear of it, lower down
     };
-    const Pair pairs[6] = {{"🐰", "🥕"}, {"🐕", "🦴"}, {"🐒", "🍌"}, {"🐈", "🐟"}, {"🐿️", "🌰"}, {"🐻", "🍯"}};
+    const Pair pairs[6] = {{"🐰", "🥕"}, {"🐕", "🦴"}, {"🐒", "🍌"},
+                           {"🐈", "🐟"}, {"🐿️", "🌰"}, {"🐻", "🍯", {1.1f, -1.05f}}};
     const int spot[6] = {3, 0, 5, 1, 4, 2};  // the foods in a mixed order
     for (int i = 0; i < 6; ++i) {
         std::string n = std::to_string(i + 1);
@@ -29,7 +31,7 @@ GameObject* BuildLevel23(Transform* parent) {
         holder->AddComponent<BoxCollider2D>()->set_size({1.7f, 1.7f});
         holder->AddComponent<Level23Holder>();
         // The seat: where the food ends up and how big, by the animal's paws.
-        GameObject* seat = Make("Seat", holder->transform(), {0.75f, -0.65f, -0.1f});
+        GameObject* seat = Make("Seat", holder->transform(), {pairs[i].seat.x, pairs[i].seat.y, -0.1f});
         seat->transform()->set_localScale({0.7f, 0.7f, 1});
         int s = spot[i];
         Vector3 p{-3.3f + 3.3f * float(s % 3), -3.6f - 3.0f * float(s / 3), 0};

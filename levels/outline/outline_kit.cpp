@@ -1,7 +1,12 @@
 // Outline-level template builders.
 #include "levels/outline/outline_kit.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "platform/audio/audio.h"
+#include "platform/render/fonts.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/renderers.h"
 #include "platform/ui/ui.h"
@@ -43,6 +48,19 @@ void SetupPiece(OutlinePiece* p, Vector2 box, GameObject* outline, OutlineLevel*
     p->shadowObject = outline;
     p->level = level;
     p->DropSound = drop;
+}
+
+SpritePtr EmojiTop(const std::string& utf8, float sizeUnits, float keep) {
+    // The same resolution as the catalogue's emoji sprites.
+    float ppu = Sprites::Emoji(utf8, sizeUnits)->pixelsPerUnit;
+    int side = std::max(2, (int)std::lround(sizeUnits * ppu));
+    int rows = std::clamp((int)std::lround(side * keep), 2, side);
+    return Sprite::Lazy(utf8 + " top", side, rows, ppu, {0.5f, 0.5f}, [utf8, side](Texture& t) {
+        TexturePtr e = fonts::RenderEmoji(utf8, side);
+        if (!e) return;
+        int w = std::min(t.width(), e->width());
+        for (int y = 0; y < t.height() && y < e->height(); ++y) std::memcpy(t.row(y), e->row(y), (size_t)w * 4);
+    });
 }
 
 GameObject* MakeOverlay(OutlineLevel* level, GameObject* root, const std::string& hint, float y) {

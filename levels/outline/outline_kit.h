@@ -26,6 +26,10 @@ Piece* MakePiece(const std::string& name, engine::Transform* parent, engine::Vec
                  engine::Vector2 box, engine::GameObject* outline, OutlineLevel* level, engine::AudioSource* drop,
                  bool flipX = false);
 
+// The upper part of an emoji picture (keep: the fraction of its height kept from the top), for a picture
+// whose lower part shows something the level asks for separately.
+engine::SpritePtr EmojiTop(const std::string& utf8, float sizeUnits, float keep);
+
 // The line of help on screen, hidden at the result.
 engine::GameObject* MakeOverlay(OutlineLevel* level, engine::GameObject* root, const std::string& hint, float y);
 // The drop sound the pieces share.

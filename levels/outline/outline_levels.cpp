@@ -14,7 +14,11 @@ int DragDropLevel43::counter = 0;
 int Level49DragDrop::counter = 0;
 
 void Level37::OnLevelStart() {
-    Shuffle(objs);
+    // A draw that leaves the row in order would start the puzzle solved: draw again.
+    const auto sorted = objs;
+    if (objs.size() > 1)
+        do Shuffle(objs);
+        while (objs == sorted);
     for (size_t i = 0; i < objs.size() && i < objs_transform.size(); ++i) {
         Vector3 p = objs[i]->transform()->localPosition();
         p.x = objs_transform[i]->localPosition().x;

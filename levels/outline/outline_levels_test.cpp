@@ -180,6 +180,25 @@ TEST(Level10, TheBigSubLevelShufflesItsShoesOverTheSlots) {
     EXPECT_EQ(moved, 16);
 }
 
+// A shoe let go while a panel holds the level goes back to its place and can still be placed: the level stays
+// winnable once the panel closes.
+TEST(Level10, AShoeReleasedUnderAPanelGoesBackAndTheLevelCanStillBeWon) {
+    OutlineRun r("Level10", [] { Prefs::SetInt("Lvl10_Index", 0); });
+    auto pieces = r.Pieces();
+    OutlinePiece* shoe = pieces.at(0);
+    Vector3 home = shoe->transform()->position();
+    r.DragByHand(shoe, shoe->shadowObject->transform()->position(),
+                 [] { GameManager::Instance().isUIPanelOn = true; });
+    r.w.Step(0.5f);
+    GameManager::Instance().isUIPanelOn = false;
+    EXPECT_LT((shoe->transform()->position() - home).magnitude(), 0.01f);
+    EXPECT_TRUE(shoe->canDrag);
+    for (auto* p : pieces) r.Place(p);
+    EXPECT_TRUE(GameManager::Instance().IsLevelCompleted);
+    r.Settle();
+    EXPECT_EQ(r.w.panel(), "win");
+}
+
 }  // namespace
 
 namespace {
@@ -199,6 +218,38 @@ TEST(BoundedLevels, APieceStopsAtTheBoxEdgeAndStaysWhereDropped) {
     }
 }
 
+// A piece dropped on another makes a pile; a press on it takes the piece drawn on top. Level 37 keeps a missed
+// doll above the rest; levels 26 and PC sorting put it back to the common order, where the piece made later
+// is drawn over the other.
+TEST(BoundedLevels, APressOnAPileTakesThePieceDrawnOnTop) {
+    struct Case {
+        const char* name;
+        int dropped, onto;
+        bool droppedOnTop;
+    };
+    for (const Case& c : {Case{"Level37", 0, 1, true}, Case{"Level37", 3, 2, true}, Case{"Level37", 4, 0, true},
+                          Case{"Level26", 0, 1, false}, Case{"Level26", 4, 1, true},
+                          Case{"PcSortingGame", 0, 1, false}, Case{"PcSortingGame", 5, 4, true}}) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.dropped) + " onto " + std::to_string(c.onto));
+        OutlineRun r(c.name);
+        auto pieces = r.Pieces();
+        OutlinePiece* dropped = pieces.at((size_t)c.dropped);
+        OutlinePiece* under = pieces.at((size_t)c.onto);
+        Vector3 pile = under->transform()->position();
+        r.DragByHand(dropped, pile);
+        ASSERT_FALSE(dropped->isOverShadow);
+        r.w.Step(0.3f);
+        OutlinePiece* top = c.droppedOnTop ? dropped : under;
+        OutlinePiece* other = top == dropped ? under : dropped;
+        Vector3 otherAt = other->transform()->position();
+        Vector2 press = levels::testing::LevelWorld::Screen(under->gameObject()) + Vector2{6, 6};
+        r.w.Drag(press, press + Vector2{0, -260}, 0.35f);
+        r.w.Step(0.3f);
+        EXPECT_GT((top->transform()->position() - pile).magnitude(), 1.0f) << "the top piece stayed";
+        EXPECT_LT((other->transform()->position() - otherAt).magnitude(), 0.01f) << "the piece underneath moved";
+    }
+}
+
 TEST(StartReports, EachReportingLevelNamesItself) {
     struct Case {
         const char* name;
@@ -215,6 +266,17 @@ TEST(StartReports, EachReportingLevelNamesItself) {
         EXPECT_EQ(EventsManager::gameName, c.game) << c.name;
         EXPECT_EQ(EventsManager::gameType, c.type) << c.name;
         EXPECT_EQ(EventsManager::gameCategory, c.category) << c.name;
+    }
+}
+
+// The shuffle never starts with the dolls already in order (seeds 2 and 357 drew that order first).
+TEST(Level37, TheRowNeverStartsSolved) {
+    for (uint64_t seed : {2, 357}) {
+        OutlineRun r("Level37", {}, seed);
+        auto* l = static_cast<levels::Level37*>(r.level);
+        std::string order;
+        for (size_t i = 0; i < l->objs.size(); ++i) order += l->objs[i]->name();
+        EXPECT_NE(order, "Piece1Piece2Piece3Piece4Piece5") << seed;
     }
 }
 

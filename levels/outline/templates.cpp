@@ -18,6 +18,7 @@ struct Spec {
     Vector2 piece;
     float turn = 0;         // of the outline; the piece turns onto it
     float pieceTurn = 0;
+    float keepTop = 1;      // below 1: only the emoji's upper part (see EmojiTop)
 };
 
 const Color kDark(0.1f, 0.1f, 0.15f, 0.45f);
@@ -30,12 +31,13 @@ std::vector<OutlinePiece*> Lay(Level* level, GameObject* root, const std::vector
     for (size_t i = 0; i < specs.size(); ++i) {
         const Spec& s = specs[i];
         std::string n = std::to_string(i + 1);
-        Vector2 box{s.size * boxFrac, s.size * boxFrac};
+        Vector2 box{s.size * boxFrac, s.size * s.keepTop * boxFrac};
+        auto picture = [&] { return s.keepTop < 1 ? EmojiTop(s.emoji, s.size, s.keepTop) : Sprites::Emoji(s.emoji, s.size); };
         GameObject* outline = MakeOutline("Outline" + n, root->transform(), {s.outline.x, s.outline.y, 0.5f},
-                                          Sprites::Emoji(s.emoji, s.size), box, false, tint);
+                                          picture(), box, false, tint);
         outline->transform()->set_localEulerAngles({0, 0, s.turn});
-        auto* p = MakePiece<Piece>("Piece" + n, root->transform(), {s.piece.x, s.piece.y, 0}, Sprites::Emoji(s.emoji, s.size),
-                                   box, outline, level, drop);
+        auto* p = MakePiece<Piece>("Piece" + n, root->transform(), {s.piece.x, s.piece.y, 0}, picture(), box, outline,
+                                   level, drop);
         p->transform()->set_localEulerAngles({0, 0, s.pieceTurn});
         pieces.push_back(p);
     }
@@ -51,17 +53,50 @@ GameObject* Backdrop(GameObject* root, const std::string& name, Vector3 pos, Vec
 
 const Rect kDragBox{-4.8f, -8.8f, 9.6f, 16.4f};
 
+// A shape sprite drawn at the screen's own resolution, so a big one stays smooth.
+SpritePtr Shape(const std::string& name, SpriteShape shape, Color c, Vector2 size) {
+    return Sprites::Make({.name = name, .shape = shape, .color = c, .size = size, .pixelsPerUnit = 100});
+}
+
+// A fir of three tiers with a trunk, a few baubles and no star of its own (the star is the player's to place).
+void Tree(GameObject* root, Vector3 at) {
+    GameObject* tree = Make("Tree", root->transform(), at);
+    const Color trunk = Color::Hex(0x795548), dark = Color::Hex(0x2E7D32), light = Color::Hex(0x43A047);
+    AddSprite(Make("Trunk", tree->transform(), {0, -1.1f, 0}), Shape("tree_trunk", SpriteShape::Rect, trunk, {1.3f, 1.5f}),
+              -4);
+    // A triangle fills the top three quarters of its box and 0.87 of its width.
+    struct Tier {
+        float apex, base, width;
+        Color c;
+    };
+    const Tier tiers[3] = {{3.4f, -0.6f, 9.0f, dark}, {5.2f, 1.2f, 7.2f, light}, {6.7f, 3.9f, 5.0f, dark}};
+    for (int i = 0; i < 3; ++i) {
+        const Tier& t = tiers[i];
+        float h = (t.apex - t.base) / 0.75f;
+        AddSprite(Make("Tier" + std::to_string(i + 1), tree->transform(), {0, t.apex - h / 2, 0}),
+                  Shape("tree_tier" + std::to_string(i + 1), SpriteShape::Triangle, t.c, {t.width / 0.866f, h}), -3);
+    }
+    const struct {
+        float x, y;
+        uint32_t hex;
+    } baubles[] = {{0.3f, 5.6f, 0xE53935}, {-0.5f, 3.4f, 0xFDD835}, {0.8f, 2.8f, 0x1E88E5},
+                   {-3.0f, 0.4f, 0xE53935}, {0.2f, 0.7f, 0xFDD835}, {3.1f, 0.5f, 0x8E24AA}};
+    for (const auto& b : baubles)
+        AddSprite(Make("Bauble", tree->transform(), {b.x, b.y, 0}),
+                  Shape("tree_bauble", SpriteShape::Circle, Color::Hex(b.hex), {0.45f, 0.45f}), -2);
+}
+
 GameObject* BuildLevel26(Transform* parent) {
     GameObject* root = GameObject::Create("Level26", parent);
     auto* level = root->AddComponent<Level26>();
-    AddSprite(Make("Tree", root->transform(), {0, 3.0f, 1}), Sprites::Emoji("🎄", 9.5f), -1);
+    Tree(root, {0, 0, 1});
     auto pieces = Lay<Level26, ChristmisDragDrop>(level, root,
         {{"⭐", 1.5f, {0, 7.2f}, {-3.2f, -4.4f}},  {"🔔", 1.4f, {-1.3f, 4.8f}, {0, -4.4f}},
          {"🍭", 1.4f, {1.4f, 4.4f}, {3.2f, -4.4f}}, {"🎀", 1.4f, {-2.0f, 2.1f}, {-3.2f, -7.1f}},
-         {"🧦", 1.4f, {2.0f, 1.9f}, {0, -7.1f}},    {"🎁", 1.6f, {2.9f, -1.0f}, {3.2f, -7.1f}}},
+         {"🧦", 1.4f, {2.0f, 1.9f}, {0, -7.1f}},    {"🎁", 1.6f, {3.0f, -1.4f}, {3.2f, -7.1f}}},
         0.8f, Color(1, 1, 1, 0.55f));
     SetBounds(root->transform(), kDragBox, pieces);
-    MakeOverlay(level, root, "Decorate the tree", -230);
+    MakeOverlay(level, root, "Decorate the tree", -250);
     return root;
 }
 
@@ -70,12 +105,16 @@ GameObject* BuildPcSorting(Transform* parent) {
     auto* level = root->AddComponent<PcSortingGame>();
     Backdrop(root, "Desk", {0, 0.2f, 1}, {10.4f, 0.6f}, Color::Hex(0x8D6E63));
     Backdrop(root, "Wall", {0, 3.9f, 1.1f}, {10.4f, 7.0f}, Color::Hex(0xE3F2FD));
+    // The computer's emoji draws a keyboard under the screen; the keyboard is a piece of its own, so the
+    // screen keeps only its upper part.
+    Spec screen{"🖥️", 2.7f, {0, 3.2f}, {-3.0f, -3.6f}};
+    screen.keepTop = 0.795f;
     auto pieces = Lay<PcSortingGame, PcSortingDragAndDrop>(level, root,
-        {{"🖥️", 3.0f, {0, 3.2f}, {-3.0f, -3.8f}},  {"⌨️", 2.2f, {-0.2f, 1.1f}, {2.6f, -3.8f}},
+        {screen,                                     {"⌨️", 2.2f, {-0.2f, 1.1f}, {2.6f, -3.8f}},
          {"🖱️", 1.2f, {2.4f, 1.0f}, {-3.4f, -7.0f}}, {"🖨️", 2.0f, {-3.6f, 1.6f}, {-0.6f, -6.8f}},
          {"🔊", 1.5f, {3.8f, 1.4f}, {2.0f, -6.9f}},  {"📷", 1.3f, {0, 5.6f}, {4.1f, -6.9f}}});
     SetBounds(root->transform(), kDragBox, pieces);
-    MakeOverlay(level, root, "Set up the computer", -230);
+    MakeOverlay(level, root, "Set up the computer", -80);
     return root;
 }
 
@@ -107,6 +146,7 @@ GameObject* BuildLevel43(Transform* parent) {
          {"🔧", 1.9f, {3.0f, 6.1f}, {1.2f, -3.0f}, 20},   {"🪚", 1.9f, {-3.0f, 3.5f}, {3.6f, -3.0f}, -15},
          {"✂️", 1.9f, {0, 3.5f}, {-2.4f, -6.2f}, 60},     {"📏", 1.9f, {3.0f, 3.5f}, {0, -6.2f}, -30},
          {"🪓", 1.9f, {0, 1.0f}, {2.4f, -6.2f}, 10}});
+    MakeOverlay(level, root, "Hang each tool in its place", -130);
     return root;
 }
 

@@ -1,12 +1,15 @@
 // Picks colliders under touches through the cameras and sends them mouse and pointer callbacks.
 #include "platform/physics2d/collider_pointer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/input/input.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/physics3d/physics3d.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderers.h"
 
 namespace engine {
 
@@ -18,6 +21,38 @@ void SendMouse(GameObject* go, void (Behaviour::*fn)(), const char* what) {
     for (Behaviour* b : go->GetComponents<Behaviour>()) targets.push_back(b);
     for (auto& r : targets)
         if (Behaviour* b = r.get(); b && go->activeInHierarchy()) go->context()->Guard(b, what, [&] { (b->*fn)(); });
+}
+
+// Where a collider's picture falls in the drawing order, so a press takes the piece drawn on top of a pile:
+// sorting layer, order in layer, nearer depth, then the renderer drawn later. A collider without a picture
+// ranks as one drawn in the default layer at order 0.
+struct DrawRank {
+    int layer = 0, order = 0;
+    float depth = 0;
+    long seq = -1;
+    bool Above(const DrawRank& o) const {
+        if (layer != o.layer) return layer > o.layer;
+        if (order != o.order) return order > o.order;
+        if (depth != o.depth) return depth < o.depth;
+        return seq > o.seq;
+    }
+};
+
+DrawRank RankOf(GameObject* go, const Ray& ray) {
+    DrawRank k;
+    Renderer* r = go->GetComponent<Renderer>();
+    if (!r || !r->isActiveAndEnabled()) r = go->GetComponentInChildren<Renderer>();
+    Transform* at = r ? r->transform() : go->transform();
+    k.depth = Vector3::Dot(at->position() - ray.origin, ray.direction);
+    if (!r) {
+        k.layer = SortingLayer::GetLayerValueFromID(0);
+        return k;
+    }
+    k.layer = SortingLayer::GetLayerValueFromID(r->sortingLayerID);
+    k.order = r->sortingOrder;
+    const auto& all = Render().renderers();
+    k.seq = std::find(all.begin(), all.end(), r) - all.begin();
+    return k;
 }
 }  // namespace
 
@@ -39,12 +74,15 @@ GameObject* ColliderPointerSystem::Pick(Vector2 screen, float* distance) const {
             // 2D colliders lie in planes of constant z; an orthographic ray hits them all at its x, y.
             Vector2 p = ray.origin;
             if (!cam->orthographic && std::fabs(ray.direction.z) > 1e-6f) p = ray.GetPoint(-ray.origin.z / ray.direction.z);
+            DrawRank top;
             for (Collider2D* c : Physics2D::OverlapPointAll(p, mask)) {
                 float d = Vector3::Dot(c->transform()->position() - ray.origin, ray.direction);
                 if (d < 0) continue;
+                DrawRank r = RankOf(c->gameObject(), ray);
+                if (best && !r.Above(top)) continue;
                 best = c->gameObject();
                 bestDist = d;
-                break;
+                top = r;
             }
         }
         if (any3D) {

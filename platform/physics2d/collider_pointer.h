@@ -17,7 +17,8 @@ public:
     void PointerEvents() override;
     void BeforeSceneLoad() override { pointers_.clear(); }
 
-    // The object whose collider lies under a screen point (2D or 3D, nearest the camera), or null.
+    // The object whose collider lies under a screen point, or null. Of a pile of 2D colliders it takes the one
+    // whose picture is drawn on top (sorting layer, order, depth); a nearer 3D hit wins over it.
     GameObject* Pick(Vector2 screenPoint, float* distance = nullptr) const;
     float dragThreshold = 10;  // screen points
 

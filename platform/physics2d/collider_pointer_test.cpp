@@ -7,6 +7,8 @@
 #include "platform/physics2d/physics2d.h"
 #include "platform/physics3d/physics3d.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderers.h"
+#include "platform/render/sprite.h"
 
 using namespace engine;
 
@@ -100,6 +102,53 @@ TEST_F(ColliderPointerTest, TapGoesToTheTopmostColliderAsMouseAndPointerEvents) 
     EXPECT_TRUE(backLog->log.empty());
     EXPECT_EQ(ctx->GetSystem<ColliderPointerSystem>().Pick(ScreenOf({-0.4f, 0, 0})), back);
     EXPECT_EQ(ctx->GetSystem<ColliderPointerSystem>().Pick(ScreenOf({3, 3, 0})), nullptr);
+}
+
+// A press on a pile goes to the piece drawn on top, whatever order the colliders were made in.
+TEST_F(ColliderPointerTest, APressOnAPileTakesThePieceDrawnOnTop) {
+    SortingLayer::SetOrder({"Back", "Default", "Front"});
+    struct Piece {
+        const char* layer;
+        int order;
+        float z;
+    };
+    struct Case {
+        const char* what;
+        Piece first, second;
+        const char* top;  // "first" or "second"
+    };
+    const Case cases[] = {
+        {"higher order", {"Default", 10, 0}, {"Default", 5, 0}, "first"},
+        {"higher order made later", {"Default", 5, 0}, {"Default", 10, 0}, "second"},
+        {"higher order though farther", {"Default", 10, 2}, {"Default", 5, -2}, "first"},
+        {"later sorting layer", {"Front", -5, 0}, {"Default", 50, 0}, "first"},
+        {"earlier sorting layer loses", {"Back", 50, -3}, {"Default", 0, 0}, "second"},
+        {"same order: nearer", {"Default", 5, 1}, {"Default", 5, -1}, "second"},
+        {"same order and depth: drawn later", {"Default", 5, 0}, {"Default", 5, 0}, "second"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<GameObject*> made;
+        for (const Piece& p : {c.first, c.second}) {
+            GameObject* g = Square(made.empty() ? "first" : "second", {0, 0, p.z});
+            auto* r = g->AddComponent<SpriteRenderer>(Sprites::Shape(SpriteShape::Rect, Color::white()));
+            r->set_sortingLayerName(p.layer);
+            r->sortingOrder = p.order;
+            g->AddComponent<Clicks>();
+            made.push_back(g);
+        }
+        Frames();
+        in().FeedPointer(0, PointerAction::Down, ScreenOf({0.1f, 0.1f, 0}));
+        Frames();
+        in().FeedPointer(0, PointerAction::Up, ScreenOf({0.1f, 0.1f, 0}));
+        Frames();
+        GameObject* top = std::string(c.top) == "first" ? made[0] : made[1];
+        GameObject* under = top == made[0] ? made[1] : made[0];
+        EXPECT_FALSE(top->GetComponent<Clicks>()->log.empty());
+        EXPECT_TRUE(under->GetComponent<Clicks>()->log.empty());
+        for (GameObject* g : made) DestroyImmediate(g);
+    }
+    SortingLayer::SetOrder({"Default"});
 }
 
 TEST_F(ColliderPointerTest, DragPastTheThresholdAndReleaseElsewhere) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace sdk {
 
@@ -16,6 +17,19 @@ struct UnitSettings {
     std::string currency = "USD";
     std::string network = "Test Network";
 };
+
+// An ad view (bottom banner or medium rectangle) that is loaded and shown: what the screen must draw.
+struct ShownView {
+    enum class Format { Banner, Mrec } format = Format::Banner;
+    enum class Place { Top, Center, Bottom } place = Place::Bottom;
+    std::string network;  // "AppLovin MAX", "AdMob"
+    std::string unit;
+};
+
+// The ad networks are reachable; off: every load fails with a network error, so nothing shows or pays.
+void SetNetworkOnline(bool online);
+bool NetworkOnline();
+constexpr int kNetworkErrorCode = -1009;
 
 // Settings by unit id, with a default for units nobody configured.
 class UnitTable {

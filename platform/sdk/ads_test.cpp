@@ -1,5 +1,7 @@
 // Ad stand-ins: MAX, Metica and AdMob loads, shows, rewards, views, app-open expiry and their threads.
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/sdk/test_support.h"
@@ -191,6 +193,35 @@ TEST_F(AdsTest, LatencyDelaysTheLoadResult) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(290));
     ASSERT_TRUE(Max::worker().WaitIdle());
     EXPECT_EQ(loaded.calls, 1);
+}
+
+// On the game clock a load answers in the frame its latency is reached, however long the frames take, and
+// whatever its answer posts without a delay runs in that same frame.
+TEST_F(AdsTest, OnTheGameClockDelaysCountFramesNotSeconds) {
+    Worker::UseGameClock(true);
+    struct Off {
+        ~Off() { Worker::UseGameClock(false); }
+    } off;
+    Worker::AdvanceGameClock(0);
+    Max::InitializeSdk();
+    Worker::AdvanceGameClock(0);  // the start answers without a delay of its own
+    ASSERT_TRUE(Max::IsInitialized());
+    UnitSettings slow = Fast();
+    slow.latencySeconds = 0.5;
+    Max::Units().Set("slow", slow);
+    std::atomic<int> loaded{0}, chained{0};
+    Max::Interstitial::OnAdLoadedEvent.Add([&](auto&, auto&) {
+        ++loaded;
+        Max::worker().Post([&] { ++chained; });
+    });
+    Max::LoadInterstitial("slow");
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // real time alone moves nothing
+    EXPECT_EQ(loaded, 0);
+    Worker::AdvanceGameClock(0.49);
+    EXPECT_EQ(loaded, 0);
+    Worker::AdvanceGameClock(0.5);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(chained, 1);
 }
 
 // A view loads when created, pays once per load when first visible, and a destroyed view is silent.

@@ -262,6 +262,25 @@ void Max::DestroyMRec(const std::string& unit) { DestroyView(MRecKind(), unit); 
 UnitTable& Max::Units() { return St().units; }
 void Max::SetInitLatency(double s) { std::lock_guard<std::mutex> g(St().mu); St().initLatency = s; }
 bool Max::BannerVisible(const std::string& unit) { return ViewVisible(BannerKind(), unit); }
+std::vector<ShownView> Max::ShownViews() {
+    auto place = [](MaxAdViewPosition p) {
+        switch (p) {
+            case MaxAdViewPosition::TopLeft:
+            case MaxAdViewPosition::TopCenter:
+            case MaxAdViewPosition::TopRight: return ShownView::Place::Top;
+            case MaxAdViewPosition::BottomLeft:
+            case MaxAdViewPosition::BottomCenter:
+            case MaxAdViewPosition::BottomRight: return ShownView::Place::Bottom;
+            default: return ShownView::Place::Center;
+        }
+    };
+    std::vector<ShownView> out;
+    std::lock_guard<std::mutex> g(St().mu);
+    for (auto [map, format] : {std::pair{&St().banners, ShownView::Format::Banner}, {&St().mrecs, ShownView::Format::Mrec}})
+        for (auto& [unit, v] : *map)
+            if (v.shown && v.loaded) out.push_back({format, place(v.position), "AppLovin MAX", unit});
+    return out;
+}
 bool Max::MRecVisible(const std::string& unit) { return ViewVisible(MRecKind(), unit); }
 engine::Color Max::BannerBackground(const std::string& unit) {
     std::lock_guard<std::mutex> g(St().mu);

@@ -102,6 +102,7 @@ public:
     static UnitTable& Units();
     static void SetInitLatency(double seconds);  // default 0.3 s
     static bool BannerVisible(const std::string& unit);  // created, shown and loaded
+    static std::vector<ShownView> ShownViews();          // every banner and MREC that is visible
     static bool MRecVisible(const std::string& unit);
     static engine::Color BannerBackground(const std::string& unit);
     static Worker& worker();

@@ -15,6 +15,8 @@ struct AdsState {
     double initLatency = 0.3;
     long nextGen = 0;
     UnitTable units;
+    std::mutex viewsMu;
+    std::vector<std::weak_ptr<BannerView>> views;  // every view made, for the screen to draw
     Worker worker{"Google Mobile Ads"};
 };
 AdsState& St() { static AdsState s; return s; }
@@ -83,6 +85,10 @@ void MobileAds::Reset() {
         St().initLatency = 0.3;
     }
     St().units.Clear();
+    {
+        std::lock_guard<std::mutex> g(St().viewsMu);
+        St().views.clear();
+    }
     AppStateEventNotifier::AppStateChanged.Clear();
 }
 
@@ -94,7 +100,37 @@ BannerView::BannerView(std::string unit, AdSize size, AdPosition position)
 BannerView::~BannerView() = default;
 
 std::shared_ptr<BannerView> BannerView::Create(const std::string& unit, AdSize size, AdPosition position) {
-    return std::shared_ptr<BannerView>(new BannerView(unit, size, position));
+    auto v = std::shared_ptr<BannerView>(new BannerView(unit, size, position));
+    std::lock_guard<std::mutex> g(St().viewsMu);
+    std::erase_if(St().views, [](auto& w) { return w.expired(); });
+    St().views.push_back(v);
+    return v;
+}
+
+std::vector<ShownView> MobileAds::ShownViews() {
+    std::vector<std::shared_ptr<BannerView>> live;
+    {
+        std::lock_guard<std::mutex> g(St().viewsMu);
+        for (auto& w : St().views)
+            if (auto v = w.lock()) live.push_back(std::move(v));
+    }
+    std::vector<ShownView> out;
+    for (auto& v : live) {
+        if (!v->visible()) continue;
+        ShownView s;
+        s.format = v->size() == AdSize::MediumRectangle() ? ShownView::Format::Mrec : ShownView::Format::Banner;
+        switch (v->position()) {
+            case AdPosition::Top:
+            case AdPosition::TopLeft:
+            case AdPosition::TopRight: s.place = ShownView::Place::Top; break;
+            case AdPosition::Center: s.place = ShownView::Place::Center; break;
+            default: s.place = ShownView::Place::Bottom;
+        }
+        s.network = "AdMob";
+        s.unit = v->GetAdUnitID();
+        out.push_back(std::move(s));
+    }
+    return out;
 }
 
 void BannerView::LoadAd(const AdRequest&) {

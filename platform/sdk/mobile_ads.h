@@ -56,6 +56,9 @@ public:
     static void SetiOSAppPauseOnBackground(bool on);  // no effect here, as on Android
     static bool iOSAppPauseOnBackground();
 
+    // Every banner view that is loaded and shown.
+    static std::vector<ShownView> ShownViews();
+
     // Test side.
     static UnitTable& Units();
     static void SetInitLatency(double seconds);  // default 0.3 s

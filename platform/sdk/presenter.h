@@ -19,6 +19,8 @@ public:
     virtual ~AdPresenter() = default;
     virtual void Show(AdKind kind, float seconds, std::function<void(bool completed)> onClosed) = 0;
     virtual bool showing() const = 0;
+    // The kind of the ad on screen; meaningful only while showing().
+    virtual AdKind kindShowing() const = 0;
 };
 
 // No panel: the ad completes after a set real-time delay on its own thread, or, in manual mode,
@@ -29,6 +31,7 @@ public:
     ~HeadlessPresenter() override;
     void Show(AdKind kind, float seconds, std::function<void(bool completed)> onClosed) override;
     bool showing() const override;
+    AdKind kindShowing() const override { return lastKind(); }
 
     void SetDelay(double seconds);  // auto mode; default 0.05 s
     void SetManual(bool manual);    // true: wait for CompleteNow / CloseEarly

@@ -1,7 +1,23 @@
 // Shutdown and reset across the SDK stand-ins.
 #include "platform/sdk/sdk.h"
 
+#include "platform/core/context.h"
+
 namespace sdk {
+
+namespace {
+// First in the frame: the SDK answers due by now are in the dispatcher's queue before any update runs.
+class GameClockSystem : public engine::System {
+public:
+    int order() const override { return -1000; }
+    void Input() override { Worker::AdvanceGameClock(engine::Context::get().time().realtime); }
+};
+}  // namespace
+
+void UseGameClock() {
+    Worker::UseGameClock(true);
+    engine::Context::get().GetSystem<GameClockSystem>();
+}
 
 void Shutdown() {
     Presenter::Headless().Reset();
@@ -26,6 +42,7 @@ void ResetAll() {
     AppMetrica::Reset();
     Adjust::Reset();
     AnalyticsLog::Clear();
+    SetNetworkOnline(true);
 }
 
 bool WaitAllIdle(double t) {

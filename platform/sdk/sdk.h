@@ -14,6 +14,10 @@ namespace sdk {
 void Shutdown();
 // Shutdown, then forget all state, subscriptions, settings and recorded analytics (tests).
 void ResetAll();
+// Main thread, once the context exists and before any SDK call: from now on every SDK delay (loads,
+// fetches, consent, analytics start, the headless ad's countdown) counts this context's frame time, and
+// each frame starts by running the SDK jobs due by then. For headless and scripted runs.
+void UseGameClock();
 // Waits until every SDK thread is idle (delayed jobs included); false on timeout.
 bool WaitAllIdle(double timeoutSeconds = 5);
 

@@ -20,6 +20,11 @@ std::chrono::system_clock::time_point WallNow();
 
 // A thread with a queue of due-timed jobs: the thread an outside SDK raises its callbacks on.
 // Started on first post; Stop drops what is still pending and joins.
+//
+// Delays count real time, or, once UseGameClock(true) is called, the game's clock: then a job runs only
+// inside AdvanceGameClock, which the main thread calls once a frame and which returns when every job
+// due by then (and every job those post without a delay) has run. A run of fixed frames then sees
+// each SDK answer in the same frame on every machine, however slow.
 class Worker {
 public:
     explicit Worker(std::string name);
@@ -28,7 +33,12 @@ public:
     Worker& operator=(const Worker&) = delete;
 
     void Post(std::function<void()> job) { PostAfter(0, std::move(job)); }
-    void PostAfter(double seconds, std::function<void()> job);  // real time
+    void PostAfter(double seconds, std::function<void()> job);  // real time, or game time (see above)
+    // Set before any job is posted; applies to every worker.
+    static void UseGameClock(bool on);
+    static bool gameClock();
+    // Main thread: game seconds now; runs the jobs of every worker that are due by then.
+    static void AdvanceGameClock(double now);
     // Blocks until no job is queued or running (delayed ones included); false on timeout.
     bool WaitIdle(double timeoutSeconds = 5);
     void Stop();
@@ -37,12 +47,15 @@ public:
 
 private:
     struct Job {
-        std::chrono::steady_clock::time_point due;
+        double due;  // seconds on the worker's clock
         uint64_t seq;
         std::function<void()> fn;
         bool operator>(const Job& o) const { return due != o.due ? due > o.due : seq > o.seq; }
     };
     void Run();
+    double Now() const;  // under mu_
+    bool Due() const;    // under mu_: the next job may run now
+    void Advance(double now);
     std::string name_;
     mutable std::mutex mu_;
     std::condition_variable cv_, idle_;
@@ -50,6 +63,8 @@ private:
     uint64_t seq_ = 0;
     bool running_ = false;  // a job is executing
     bool stop_ = false;
+    double gameNow_ = 0;  // game clock: the time of the last advance
+    bool open_ = false;   // game clock: inside an advance, jobs may run
     std::thread thread_;
     std::thread::id id_;
 };

@@ -102,7 +102,10 @@ Image* MakePopup(const std::string& name, Transform* parent, Vector2 cardSize, G
     return MakeCard("Card", dim->transform(), Box{{0, 0}, cardSize}, card);
 }
 
-bool FindButtonCentre(const std::string& name, Vector2& out) {
+namespace {
+// Active, interactable buttons of that name with their centres in screen points.
+std::vector<std::pair<Button*, Vector2>> NamedButtons(const std::string& name) {
+    std::vector<std::pair<Button*, Vector2>> out;
     for (Button* b : FindObjectsOfType<Button>()) {
         if (b->gameObject()->name() != name || !b->isActiveAndEnabled() || !b->IsInteractable()) continue;
         auto* rt = dynamic_cast<RectTransform*>(b->transform());
@@ -113,9 +116,47 @@ bool FindButtonCentre(const std::string& name, Vector2& out) {
         Canvas* canvas = b->GetComponentInParent<Canvas>();
         const Camera* cam = nullptr;
         if (canvas && canvas->renderMode() != RenderMode::ScreenSpaceOverlay) cam = canvas->worldCamera();
-        out = RectTransformUtility::WorldToScreenPoint(cam, mid);
-        return true;
+        out.emplace_back(b, RectTransformUtility::WorldToScreenPoint(cam, mid));
     }
+    return out;
+}
+bool WithinObject(const GameObject* hit, const GameObject* root) {
+    for (const Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+        if (t->gameObject() == root) return true;
+    return false;
+}
+// "Backdrop of SdkTestAd": the hit object and the top of its tree, so the message says which panel.
+std::string Describe(const GameObject* hit) {
+    const Transform* top = hit->transform();
+    while (top->parent()) top = top->parent();
+    if (top == hit->transform()) return hit->name();
+    return hit->name() + " of " + top->gameObject()->name();
+}
+}  // namespace
+
+bool FindButtonCentre(const std::string& name, Vector2& out) {
+    auto found = NamedButtons(name);
+    if (found.empty()) return false;
+    out = found.front().second;
+    return true;
+}
+
+bool FindButtonToTap(const std::string& name, Vector2& out, std::string& error) {
+    auto found = NamedButtons(name);
+    if (found.empty()) {
+        error = "no active, interactable button named " + name;
+        return false;
+    }
+    std::string cover;
+    for (auto& [b, p] : found) {
+        auto hits = EventSystem::current()->RaycastAll(p);
+        if (!hits.empty() && WithinObject(hits.front().gameObject, b->gameObject())) {
+            out = p;
+            return true;
+        }
+        if (cover.empty()) cover = hits.empty() ? "nothing (the button takes no taps)" : Describe(hits.front().gameObject);
+    }
+    error = "button " + name + " is covered: a tap there would reach " + cover;
     return false;
 }
 

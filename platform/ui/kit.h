@@ -63,5 +63,8 @@ engine::Image* MakePopup(const std::string& name, engine::Transform* parent, eng
 
 // Centre of the active, interactable button named name, in screen points (scripts and tests tap it).
 bool FindButtonCentre(const std::string& name, engine::Vector2& out);
+// The same, for a button that a tap at its centre would reach: false with a plain message when no such
+// button is active, or when whatever covers it (a pop-up, another widget) would take the tap instead.
+bool FindButtonToTap(const std::string& name, engine::Vector2& out, std::string& error);
 
 }  // namespace engine::kit

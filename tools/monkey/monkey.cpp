@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +13,11 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/registry.h"
+#include "services/services_settings.h"
 #include "tools/monkey/frame_clock.h"
 #include "platform/core/engine.h"
 #include "platform/device/device.h"
@@ -153,6 +156,10 @@ class Run {
     }
 
     void Boot() {
+        // The stand-in ad network serves ads to any named unit: the locked entries' rewarded ads need one.
+        ServicesSettings& ads = ServicesSettings::current();
+        if (ads.maxSdkKey.empty()) ads.maxSdkKey = "monkey";
+        if (ads.maxRewardedUnit.empty()) ads.maxRewardedUnit = "monkey-rewarded";
         RegisterAll(ctx_.registry());
         ctx_.random().Seed(rng_());
         ctx_.GetSystem<InputSystem>();
@@ -191,6 +198,24 @@ class Run {
                                 ? canvas->worldCamera()
                                 : nullptr;
         out = RectTransformUtility::WorldToScreenPoint(cam, (c[0] + c[2]) * 0.5f);
+        return true;
+    }
+
+    // A locked entry shows a test ad first: watch it to the end of its countdown and close it, as a player
+    // who wants the reward would. False when no ad is on screen.
+    bool WatchAd() {
+        GameObject* ad = GameObject::Find("SdkTestAd");
+        if (!ad) return false;
+        Transform* count = ad->transform()->Find("Countdown");
+        Text* left = count ? count->GetComponent<Text>() : nullptr;
+        for (int i = 0; i < 1800 && r_.problem.empty() && left && left->text() != "0"; ++i) Frame("ad");
+        Transform* close = ad->transform()->Find("AdClose");
+        Vector2 q;
+        if (close && Centre(close->gameObject(), q)) {
+            input().Tap(q);
+            ++r_.gestures;
+            FinishGestures("ad close");
+        }
         return true;
     }
 
@@ -233,11 +258,16 @@ class Run {
                 ++r_.gestures;
                 FinishGestures("menu tap");
             }
-            for (int i = 0; i < 240 && r_.problem.empty() && !Placed(); ++i) Frame("entering");
+            for (int i = 0; i < 240 && r_.problem.empty() && !Placed(); ++i) {
+                WatchAd();
+                Frame("entering");
+            }
             if (Placed()) {
                 ++r_.entries;
                 return true;
             }
+            // The stand-in ad network loads and closes its ads in real time, which headless frames outrun.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
         if (r_.problem.empty()) r_.problem = "tapping its tile never started " + name_;
         return false;

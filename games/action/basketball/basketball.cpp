@@ -45,6 +45,7 @@ void BasketBallGameController::OnDestroy() {
 
 void BasketBallGameController::Start() {
     if (!timer.empty()) game_timer = (float)timer.at(Random::Range(0, (int)timer.size()));
+    WriteTimerText(game_timer);  // the countdown shows the drawn length, not the shell's default
     Time::set_timeScale(0.9f);
     if (UIManager::instance) {
         UIManager* ui = UIManager::instance.get();

@@ -300,6 +300,39 @@ TEST_F(BasketBallTest, PlayLengthIsDrawnFromTheListWithTheSeededRandom) {
     EXPECT_EQ(w->timerText(), expected);
 }
 
+TEST_F(BasketBallTest, TheCountdownShowsTheDrawnPlayLength) {
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        StartGame(seed);
+        w->Step(1);
+        ASSERT_FALSE(game->isTimer);
+        char expected[24];
+        std::snprintf(expected, sizeof expected, "00:%02d", (int)game->game_timer);
+        EXPECT_EQ(w->timerText(), expected);
+    }
+}
+
+// A round without a basket ends on the scored-win panel too: its trophy scales in, and it does not praise a 0.
+TEST_F(BasketBallTest, TheScoredWinPanelShowsItsTrophyAndFitsItsHeadingToTheScore) {
+    for (bool scores : {false, true}) {
+        SCOPED_TRACE(scores);
+        StartPlay();
+        if (scores) {
+            ThrowBasketBall* b = held();
+            Flick(500, 0);
+            ASSERT_TRUE(w->RunUntil([&] { return held() != b; }, 4));
+        }
+        game->game_timer = 0.05f;
+        ASSERT_TRUE(w->RunUntil([&] { return w->panel() == "win_score"; }, 4));
+        w->Step(1);
+        Transform* panel = UIManager::instance->lvlCompleteByScore->transform();
+        Transform* trophy = panel->Find("Picture");
+        ASSERT_NE(trophy, nullptr);
+        EXPECT_GT(trophy->localScale().x, 0.5f);
+        EXPECT_EQ(panel->Find("Heading")->GetComponent<Text>()->text(), scores ? "Great score!" : "Nice try!");
+    }
+}
+
 TEST_F(BasketBallTest, ClockStandsStillWhileAnOverlayHoldsTheGame) {
     StartPlay();
     w->Step(0.5f);

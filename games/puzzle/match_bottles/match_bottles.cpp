@@ -119,7 +119,10 @@ Routine MatchBottleManager::CountDownFunc() {
     if (BottleRow1)
         for (Transform* c : BottleRow1->children()) _tapBottles.emplace_back(c);
     if (!_tapBottles.empty()) _tapBaseY = _tapBottles.front()->localPosition().y;
-    _currentPlayer = Random::Range(1, 3);
+    // The draw stays so the seeded sequence is unchanged, but against the computer the player always moves
+    // first: every reveal keeps the turn, so a computer that started could end the game before the player moved.
+    int drawn = Random::Range(1, 3);
+    _currentPlayer = isPlayervsPlayer ? drawn : 1;
     ApplyTurnVisuals();
     _canTap = false;
     PlayTurnIndicator([this] { BeginTurn(); });

@@ -214,6 +214,18 @@ TEST(MatchBottles, WinAndLossAtEachDifficulty) {
     }
 }
 
+// A Hard computer reads the answer nine times in ten and keeps its turn on every reveal: it could clear the
+// board before the player ever moved. Against the computer the player moves first.
+TEST(MatchBottles, ThePlayerAlwaysGetsATurnBeforeTheGameEnds) {
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        BottleWorld g(seed, CpuDifficulty::Hard);
+        ASSERT_TRUE(g.w.RunUntil([&] { return (g.m->_canTap && g.m->_currentPlayer == 1) || g.Revealed(); }, 40));
+        EXPECT_FALSE(g.Revealed()) << "the computer revealed every bottle before the player's first move";
+        EXPECT_EQ(g.m->_p2Correct, 0);
+    }
+}
+
 TEST(MatchBottles, RepeatedBottleIsRejectedWhenBuilt) {
     engine::testing::World w;
     w.ExpectErrors(1);

@@ -66,7 +66,7 @@ struct LockerTest : CodeMemoryTest {
     std::string CardText() const {
         return card->numbtxt1->text() + card->numbtxt2->text() + card->numbtxt3->text();
     }
-    void WaitForKeypad() { ASSERT_TRUE(w->RunUntil([&] { return locker->isStart; }, 6)); }
+    void WaitForKeypad() { ASSERT_TRUE(w->RunUntil([&] { return locker->isStart; }, 9)); }
 };
 
 }  // namespace
@@ -86,14 +86,21 @@ TEST_F(LockerTest, FrozenCardDigitsAreTheCodeAndKeysDuringTheSpinAreIgnored) {
     EXPECT_FALSE(locker->numtxt1->gameObject()->activeSelf());
 
     double t0 = now();
-    WaitForKeypad();
+    ASSERT_TRUE(w->RunUntil([&] { return card->ispuase; }, 6));
     EXPECT_NEAR(now() - t0 + 0.3 + 4 * kFrame, 5.0, 0.2) << "the card rises for 5 s";
     EXPECT_NEAR(card->transform()->localPosition().y, 140, 0.01);
     std::string code = CardText();
+    double frozenAt = now();
     w->Step(0.5f);
     EXPECT_EQ(CardText(), code) << "frozen";
+    EXPECT_TRUE(card->gameObject()->activeInHierarchy()) << "the code is on show for a moment";
+    EXPECT_FALSE(locker->isStart) << "the keypad waits while the code shows";
     EXPECT_EQ(std::to_string(locker->num1) + std::to_string(locker->num2) + std::to_string(locker->num3), code);
     EXPECT_FLOAT_EQ(locker->count_audiosource->volume(), 0.f) << "the spinning sound fades out";
+    // The keypad opens with the code out of sight: it is typed from memory.
+    WaitForKeypad();
+    EXPECT_NEAR(now() - frozenAt, card->showCodeFor, 2 * kFrame);
+    EXPECT_FALSE(card->gameObject()->activeInHierarchy()) << "the code stays on screen while it is typed";
 
     Type(code);
     EXPECT_EQ(locker->numtxt1->text() + locker->numtxt2->text() + locker->numtxt3->text(), code);
@@ -101,9 +108,6 @@ TEST_F(LockerTest, FrozenCardDigitsAreTheCodeAndKeysDuringTheSpinAreIgnored) {
     EXPECT_FALSE(locker->num->activeSelf());
     EXPECT_TRUE(Until([&] { return gm().IsLevelCompleted; }, 1) <= 0.25 + kFrame);
     EXPECT_TRUE(w->RunUntil([&] { return w->panel() == "win"; }, 2));
-    // The card creeps on to 153 after 2.5 s.
-    w->Step(25);
-    EXPECT_NEAR(card->transform()->localPosition().y, 153, 0.01);
 }
 
 TEST_F(LockerTest, ACodeWithALeadingZeroIsTypedWithTheZero) {
@@ -151,7 +155,7 @@ TEST_F(LockerTest, OpenedLockerPictureAdvancesWithEachWinAndWraps) {
         Type(CardText());
         EXPECT_EQ(Prefs::GetInt("lockerGameIndex", -1), c.next) << c.stored;
         EXPECT_EQ(locker->lockerImg->sprite(), locker->unlockImg[c.next]) << c.stored;
-        EXPECT_EQ(locker->lockerImg->rectTransform()->sizeDelta().x, 420.f) << "shown at native size";
+        EXPECT_EQ(locker->lockerImg->rectTransform()->sizeDelta().x, 270.f) << "shown at native size";
     }
 }
 

@@ -100,16 +100,19 @@ void PauseNumberCount::Update() {
 
 void PauseNumberCount::Freeze() {
     ispuase = true;
-    if (auto* locker = LockerGameController::instance.get()) {
-        locker->num1 = num1;
-        locker->num2 = num2;
-        locker->num3 = num3;
-        locker->isStart = true;
-        locker->isLoop = false;
-    } else {
+    Ref<LockerGameController> locker = LockerGameController::instance;
+    if (!locker) {
         Debug::LogError("PauseNumberCount: no LockerGameController to take the code");
+        return;
     }
-    DOLocalMoveY(transform(), 153, 20).SetDelay(2.5f);
+    locker->num1 = num1;
+    locker->num2 = num2;
+    locker->num3 = num3;
+    locker->isLoop = false;
+    Invoke("OpenKeypad", showCodeFor, [this, locker] {
+        gameObject()->SetActive(false);
+        if (locker) locker->isStart = true;
+    });
 }
 
 void DeActive::Awake() {

@@ -59,6 +59,9 @@ public:
     engine::Ref<engine::Text> numbtxt1, numbtxt2, numbtxt3;
     bool ispuase = false;
     int num1 = 0, num2 = 0, num3 = 0;
+    // How long the frozen code stays on show; then the card hides and the keypad opens, so the code is typed
+    // from memory.
+    float showCodeFor = 2.5f;
 
     void Start() override;
     void Update() override;

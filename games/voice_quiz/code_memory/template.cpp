@@ -41,13 +41,7 @@ void Backdrops(Transform* ct, Color color, const std::vector<std::tuple<const ch
 
 // Round, in the free place right of the keypad's 0.
 GameObject* CameraButton(Transform* ct, float keypadTopY, std::function<void()> onClick) {
-    Image* back = kit::MakeImage("CameraBtn", ct, Box{.pos = {300, keypadTopY - 3 * 146}, .size = {140, 140}}, "circle",
-                                 Color::white().WithAlpha(0.9f));
-    auto* b = back->gameObject()->AddComponent<Button>();
-    b->set_targetGraphic(back);
-    b->onClick.AddListener(std::move(onClick));
-    kit::MakeImage("Icon", back->transform(), Box{.size = {100, 100}}, "emoji:📷")->set_raycastTarget(false);
-    return back->gameObject();
+    return MakeCameraButton(ct, Box{.pos = {300, keypadTopY - 3 * 146}, .size = {140, 140}}, std::move(onClick));
 }
 
 // Keys 1-9 in three rows and 0 below the middle, big enough for a thumb.
@@ -95,9 +89,9 @@ GameObject* BuildLocker(Transform* parent) {
     kit::MakeText("Title", ct, Box{.pos = {0, -230}, .size = {980, 120}, .anchor = Anchor::Top()}, "Crack the locker!", 84,
                   Color::white());
 
-    // The card rises from behind the locker; it ends at local y 140 in its holder.
+    // The card rises above the locker, clear of the padlock; it ends at local y 140 in its holder.
     RectTransform* holder = kit::MakeRect("CardHolder", ct, Box{.pos = {0, 300}, .size = {0, 0}});
-    Image* card = kit::MakeCard("NumberCard", holder, Box{.pos = {0, -220}, .size = {600, 230}}, Color::Hex(0xFFF8E1));
+    Image* card = kit::MakeCard("NumberCard", holder, Box{.pos = {0, 60}, .size = {600, 230}}, Color::Hex(0xFFF8E1));
     card->set_raycastTarget(false);
     auto* spinner = card->gameObject()->AddComponent<PauseNumberCount>();
     Text* digits[3];
@@ -108,11 +102,12 @@ GameObject* BuildLocker(Transform* parent) {
     spinner->numbtxt2 = digits[1];
     spinner->numbtxt3 = digits[2];
 
-    Image* lockPic = kit::MakeImage("LockerImg", ct, Box{.pos = {0, 70}, .size = {420, 420}});
-    lockPic->set_sprite(BigEmoji("🔒", 420));
+    // Emoji bitmaps are 136 px: the lock and its prizes stay within twice that.
+    Image* lockPic = kit::MakeImage("LockerImg", ct, Box{.pos = {0, 40}, .size = {270, 270}});
+    lockPic->set_sprite(BigEmoji("🔒", 270));
     lockPic->set_raycastTarget(false);
     locker->lockerImg = lockPic;
-    for (const char* e : {"🔓", "💰", "💎", "🎁", "👑"}) locker->unlockImg.push_back(BigEmoji(e, 420));
+    for (const char* e : {"🔓", "💰", "💎", "🎁", "👑"}) locker->unlockImg.push_back(BigEmoji(e, 270));
 
     // A hint that hides itself when the digits stop (its animation calls DeActiveItSelf).
     Text* hint = kit::MakeText("Hint", ct, Box{.pos = {0, 630}, .size = {900, 90}}, "Watch the digits...", 58,
@@ -229,11 +224,16 @@ GameObject* BuildPasswordGuess(Transform* parent) {
     RectTransform* hand = kit::MakeRect("Hand", ct, Box{.pos = {0, -1250}, .size = {920, 540}});
     Image* sheet = kit::MakeCard("Sheet", hand, Box{.size = {920, 540}}, Color::Hex(0x4527A0));
     sheet->set_raycastTarget(false);
-    kit::MakeText("Hidden", sheet->transform(), Box{.pos = {0, -40}, .size = {880, 200}}, "? ? ? ?", 140, Color::white());
-    Image* palm = kit::MakeImage("Palm", hand, Box{.pos = {170, 60}, .size = {460, 460}});
+    // One mark a digit, left of the hand, which stays inside the sheet at no more than twice its picture's size.
+    std::string marks;
+    for (int i = 0; i < kPasswordLength; ++i) marks += i ? " ?" : "?";
+    kit::MakeText("Hidden", sheet->transform(), Box{.pos = {-120, 0}, .size = {600, 200}}, marks, 130,
+                                 Color::white());
+    const Box handBox{.pos = {300, 20}, .size = {260, 260}};
+    Image* palm = kit::MakeImage("Palm", hand, handBox);
     palm->set_sprite(Sprites::Get("emoji:✋"));
     palm->set_raycastTarget(false);
-    Image* thumb = kit::MakeImage("Thumb", hand, Box{.pos = {170, 60}, .size = {460, 460}});
+    Image* thumb = kit::MakeImage("Thumb", hand, handBox);
     thumb->set_sprite(Sprites::Get("emoji:👍"));
     thumb->set_raycastTarget(false);
     thumb->gameObject()->SetActive(false);
@@ -243,9 +243,12 @@ GameObject* BuildPasswordGuess(Transform* parent) {
     hand->gameObject()->AddComponent<AnimationEvent>()->passwordGuessController = pg;
     game->hand_anim = anim;
 
+    // The message on its own banner across the covered password, clear of the title.
     Image* alert = kit::MakePanel("Alert", ct, Color::Hex(0xD50000).WithAlpha(0.45f), false);
-    kit::MakeText("AlertText", alert->transform(), Box{.pos = {0, 520}, .size = {940, 160}}, "Wrong password!", 104,
-                  Color::white());
+    Image* banner = kit::MakeCard("AlertBanner", alert->transform(), Box{.pos = {0, 345}, .size = {960, 200}},
+                                  Color::Hex(0xC62828));
+    banner->set_raycastTarget(false);
+    kit::MakeText("AlertText", banner->transform(), Box{.size = {920, 180}}, "Wrong password!", 80, Color::white());
     alert->gameObject()->SetActive(false);
     game->alert = alert->gameObject();
 

@@ -459,7 +459,8 @@ GameObject* BuildVoiceRunner(Transform* parent, const std::string& name, Kind ki
     tapArea->gameObject()->SetActive(false);
     hub->tapToPlay = tapArea->gameObject();
 
-    Image* camBack = kit::MakeImage("CameraBtn", ct, Box{.pos = {-100, 470}, .size = {150, 150}, .anchor = Anchor::BottomRight()},
+    // Above the track choice, so it covers none of its cards.
+    Image* camBack = kit::MakeImage("CameraBtn", ct, Box{.pos = {-100, 900}, .size = {150, 150}, .anchor = Anchor::BottomRight()},
                                     "circle", Color::white().WithAlpha(0.9f));
     auto* camButton = camBack->gameObject()->AddComponent<Button>();
     camButton->set_targetGraphic(camBack);

@@ -184,16 +184,36 @@ void GateManager::Rotate() {
     StartCoroutine(_rotate());
 }
 
+namespace {
+// A flat picture on a door that swings up shows its back to the camera once the door is past edge-on; drawn
+// over the door it would read mirrored, so it is hidden from then on, as the door itself would hide it.
+void HideTurnedAwayPictures(const std::vector<Ref<SpriteRenderer>>& pictures) {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    Vector3 eye = cam->transform()->position();
+    for (const auto& r : pictures) {
+        if (!r || !r->enabled()) continue;
+        Transform* t = r->transform();
+        // A sprite's front looks along its -forward.
+        if (Vector3::Dot(eye - t->position(), -t->forward()) <= 0) r->set_enabled(false);
+    }
+}
+}  // namespace
+
 Routine GateManager::_rotate() {
     Quaternion start = transform()->rotation();
     Quaternion end = Quaternion::Euler(-90, 0, 0);
+    std::vector<Ref<SpriteRenderer>> pictures;
+    for (SpriteRenderer* r : GetComponentsInChildren<SpriteRenderer>(true)) pictures.emplace_back(r);
     time = 0;
     while (time < 1) {
         transform()->set_rotation(NLerp(start, end, time / 1));
+        HideTurnedAwayPictures(pictures);
         time += Time::deltaTime();
         co_await NextFrame();
     }
     transform()->set_rotation(end);
+    HideTurnedAwayPictures(pictures);
     rotating_ = false;
 }
 
@@ -284,9 +304,7 @@ void VoiceRunner::OnApplicationPause(bool paused) { mic.OnApplicationPause(this,
 
 void VoiceRunner::OnDestroy() {
     // Leaving the game ends the capture, whatever the scene does next.
-    if (mic.device().empty()) return;
-    if (Context* c = Context::current())
-        if (auto* m = c->FindSystem<MicrophoneSystem>()) m->End(mic.device());
+    mic.Stop();
 }
 
 void AnimalChanger::Display(int band) {

@@ -209,6 +209,30 @@ TEST_F(VoiceRunnerTest, SteadyLevelInTheGatesBandOpensIt) {
     }
 }
 
+// A fallen door's pictures would show their backs, mirrored, over the door: every picture still drawn on an
+// open gate faces the camera.
+TEST_F(VoiceRunnerTest, AnOpenGateShowsNoPictureFromBehind) {
+    for (const char* name : {"AnimalVoice", "BrainrotVoice"}) {
+        SCOPED_TRACE(name);
+        Open(name);
+        auto* gate = hub->gateManegr[0].get();
+        FakeMicrophone::SetLevel(AmplitudeFor(gate->animalIndex, false));
+        Play();
+        ASSERT_TRUE(w->RunUntil([&] { return gate->rotating(); }, 8));
+        ASSERT_TRUE(w->RunUntil([&] { return !gate->rotating(); }, 3));
+        w->Frame();
+        Vector3 eye = Camera::main()->transform()->position();
+        int drawn = 0;
+        for (SpriteRenderer* r : gate->GetComponentsInChildren<SpriteRenderer>()) {
+            if (!r->isActiveAndEnabled()) continue;
+            ++drawn;
+            Transform* t = r->transform();
+            EXPECT_GT(Vector3::Dot(eye - t->position(), -t->forward()), 0) << r->gameObject()->name();
+        }
+        EXPECT_EQ(drawn, 0) << "the door lies flat, its face away from the camera";
+    }
+}
+
 TEST_F(VoiceRunnerTest, MatchingNumberWallIsWalkedThrough) {
     for (int k = 0; k < 8; ++k) {
         SCOPED_TRACE(k);
@@ -484,6 +508,41 @@ TEST(CountLvlManagerDraw, EveryGroupIsDrawn) {
     std::set<int> drawn;
     for (auto* s : setups) drawn.insert(s->rand);
     EXPECT_EQ(drawn, (std::set<int>{0, 1, 2}));
+}
+
+// A press anywhere on a track card chooses that track: the camera button sits clear of the cards.
+TEST_F(VoiceRunnerTest, EveryCornerOfATrackCardChoosesItsTrack) {
+    for (const char* card : {"Track1", "Track2"}) {
+        SCOPED_TRACE(card);
+        Open("AnimalVoice");
+        if (!AdsManager::instance) GameObject::Create("Ads")->AddComponent<AdsManager>();
+        GameObject* go = nullptr;
+        for (Button* btn : FindObjectsOfType<Button>()) {
+            if (btn->gameObject()->name() == card) go = btn->gameObject();
+        }
+        ASSERT_NE(go, nullptr);
+        auto* rt = static_cast<RectTransform*>(go->transform());
+        const Camera* cam = go->GetComponentInParent<Canvas>()->worldCamera();
+        Vector3 c[4];
+        rt->GetWorldCorners(c);
+        Vector2 lo = RectTransformUtility::WorldToScreenPoint(cam, c[0]);
+        Vector2 hi = RectTransformUtility::WorldToScreenPoint(cam, c[2]);
+        Vector2 a{std::min(lo.x, hi.x) + 25, std::min(lo.y, hi.y) + 25};
+        Vector2 b{std::max(lo.x, hi.x) - 25, std::max(lo.y, hi.y) - 25};
+        std::vector<Vector2> points;  // a 5 x 5 grid over the card
+        for (int i = 0; i <= 4; ++i)
+            for (int j = 0; j <= 4; ++j) points.push_back({a.x + (b.x - a.x) * i / 4.f, a.y + (b.y - a.y) * j / 4.f});
+        for (Vector2 p : points) {
+            hub->_index = -1;
+            w->world().Tap(p);
+            w->world().FinishGestures();
+            EXPECT_EQ(hub->_index, std::string(card) == "Track1" ? 0 : 1) << p.x << ", " << p.y;
+            EXPECT_FALSE(hub->camerShow_texture->activeSelf()) << "the camera button took the press";
+            if (hub->camerShow_texture->activeSelf()) {
+                ASSERT_TRUE(w->TapButton("CameraBtn"));
+            }
+        }
+    }
 }
 
 TEST_F(VoiceRunnerTest, CameraButtonSwapsTheSceneryForTheLivePicture) {

@@ -74,6 +74,7 @@ void ScreenAdPresenter::Show(AdKind kind, float seconds, std::function<void(bool
             refused = true;
         } else {
             busy_ = true;
+            kind_ = kind;
             now = std::this_thread::get_id() == main_ && Context::current();
             if (!now) pending_ = Request{kind, seconds, std::move(onClosed)};
         }
@@ -88,6 +89,11 @@ void ScreenAdPresenter::Show(AdKind kind, float seconds, std::function<void(bool
 bool ScreenAdPresenter::showing() const {
     std::lock_guard<std::mutex> g(mu_);
     return busy_;
+}
+
+AdKind ScreenAdPresenter::kindShowing() const {
+    std::lock_guard<std::mutex> g(mu_);
+    return kind_;
 }
 
 void ScreenAdPresenter::Poll() {

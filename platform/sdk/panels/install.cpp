@@ -15,6 +15,7 @@ public:
         ctx.Guard(nullptr, "SDK panels", [&] {
             if (panels.ads) panels.ads->Poll();
             if (panels.consent) panels.consent->Poll();
+            if (panels.views) panels.views->Poll();
         });
     }
 };
@@ -25,7 +26,8 @@ ScreenPanels InstallScreenPanels() {
     bool installed = pump.panels.ads && pump.panels.consent && &Presenter::Current() == pump.panels.ads.get() &&
                      &Ump::Presenter() == pump.panels.consent.get();
     if (!installed) {
-        pump.panels = {std::make_shared<ScreenAdPresenter>(), std::make_shared<ScreenConsentPresenter>()};
+        pump.panels = {std::make_shared<ScreenAdPresenter>(), std::make_shared<ScreenConsentPresenter>(),
+                       std::make_shared<ScreenAdViews>()};
         Presenter::Set(pump.panels.ads);
         Ump::SetPresenter(pump.panels.consent);
     }

@@ -307,3 +307,46 @@ TEST_F(PanelsTest, ConsentFormAnswerFromTheButtonIsStored) {
 }
 
 }  // namespace
+
+namespace {
+// A banner or medium rectangle is drawn only while the stand-in holds it loaded and shown, in its place.
+TEST_F(PanelsTest, AdViewsAreDrawnWhileShownAndLoaded) {
+    sdk::UnitSettings fast;
+    fast.latencySeconds = 0;
+    Max::Units().SetDefault(fast);
+    MobileAds::Units().SetDefault(fast);
+    Max::SetInitLatency(0);
+    Max::InitializeSdk();
+    ASSERT_TRUE(Until([] { return Max::IsInitialized(); }));
+    Max::CreateBanner("b", MaxAdViewPosition::BottomCenter);
+    for (int i = 0; i < 8; ++i) w.Frame();
+    EXPECT_FALSE(panels.views->drawn(ShownView::Format::Banner)) << "created hidden: nothing drawn";
+    Max::ShowBanner("b");
+    ASSERT_TRUE(Until([&] { return panels.views->drawn(ShownView::Format::Banner); }));
+    auto mrec = BannerView::Create("m", AdSize::MediumRectangle(), AdPosition::Top);
+    mrec->LoadAd(AdRequest{});
+    ASSERT_TRUE(Until([&] { return panels.views->drawn(ShownView::Format::Mrec); }));
+    auto* box = static_cast<RectTransform*>(Context::get().Find("TestMrec")->transform());
+    EXPECT_EQ(box->anchorMin(), (Vector2{0.5f, 1})) << "at the top";
+    Max::HideBanner("b");
+    mrec->Hide();
+    ASSERT_TRUE(Until([&] {
+        return !panels.views->drawn(ShownView::Format::Banner) && !panels.views->drawn(ShownView::Format::Mrec);
+    }));
+}
+
+// Offline nothing loads, so nothing is drawn or paid.
+TEST_F(PanelsTest, OfflineViewsNeverLoad) {
+    sdk::SetNetworkOnline(false);
+    std::atomic<int> paid{0}, failed{0};
+    auto view = BannerView::Create("b", AdSize::Banner(), AdPosition::Bottom);
+    view->OnAdPaid.Add([&](const AdValue&) { ++paid; });
+    view->OnBannerAdLoadFailed.Add([&](const LoadAdError&) { ++failed; });
+    view->LoadAd(AdRequest{});
+    ASSERT_TRUE(Until([&] { return failed > 0; }));
+    for (int i = 0; i < 8; ++i) w.Frame();
+    EXPECT_FALSE(view->visible());
+    EXPECT_FALSE(panels.views->drawn(ShownView::Format::Banner));
+    EXPECT_EQ(paid, 0);
+}
+}  // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/core/engine.h"
+#include "platform/sdk/ad_units.h"
 #include "platform/sdk/presenter.h"
 #include "platform/sdk/ump.h"
 
@@ -28,6 +29,7 @@ public:
     ScreenAdPresenter();  // on the main thread
     void Show(AdKind kind, float seconds, std::function<void(bool completed)> onClosed) override;
     bool showing() const override;
+    AdKind kindShowing() const override;
 
     // Main thread, once a frame: builds the panel of a Show that came from another thread.
     void Poll();
@@ -48,6 +50,7 @@ private:
 
     mutable std::mutex mu_;
     bool busy_ = false;              // asked for, on screen, until closed
+    AdKind kind_ = AdKind::Interstitial;  // of the ad asked for last
     std::optional<Request> pending_;  // asked for off the main thread, not built yet
     std::thread::id main_;
     engine::Ref<TestAdPanel> panel_;  // main thread only
@@ -77,9 +80,26 @@ private:
     engine::Ref<ConsentPanel> panel_;  // main thread only
 };
 
+// The bottom banner and the medium rectangle that the ad stand-ins hold as shown (loaded and visible),
+// drawn in their places above the game and below a full-screen ad, as boxes labelled as test ads that take
+// the taps on them, as a real ad view would. Nothing is drawn for a view that is hidden or not loaded.
+class ScreenAdViews {
+public:
+    void Poll();  // main thread, once a frame
+    // Whether a box of that format is on screen.
+    bool drawn(ShownView::Format f) const;
+
+private:
+    void Build();
+    engine::Ref<engine::GameObject> root_, banner_, mrec_;
+    std::vector<ShownView> views_;  // kept between polls
+    int frame_ = 0;
+};
+
 struct ScreenPanels {
     std::shared_ptr<ScreenAdPresenter> ads;
     std::shared_ptr<ScreenConsentPresenter> consent;
+    std::shared_ptr<ScreenAdViews> views;
 };
 
 // Puts both panels in the SDK stand-ins' presenter slots and polls them every frame of the
