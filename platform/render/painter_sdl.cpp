@@ -1,7 +1,7 @@
 // The SDL back end: SDL_Renderer drawing straight into a window at its own size, letterboxed, or offscreen into
 // a 1080x1920 surface with the software renderer for headless shots.
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -478,49 +478,47 @@ private:
     }
 };
 
-bool g_imgInit = false;
-void InitImage() {
-    if (!g_imgInit) {
-        IMG_Init(IMG_INIT_PNG);
-        g_imgInit = true;
+// The PNG of a surface, into memory. Fast settings (level 1, the "up" filter): a full frame takes about a fifth
+// of the library defaults' time, for files about a third larger.
+bool EncodePng(SDL_Surface* s, std::vector<unsigned char>& out, std::string& error) {
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);  // R, G, B, A bytes
+    if (!c) {
+        error = SDL_GetError();
+        return false;
     }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = png && info;
+    if (ok && setjmp(png_jmpbuf(png))) {
+        ok = false;
+    } else if (ok) {
+        png_set_write_fn(
+            png, &out,
+            [](png_structp p, png_bytep d, png_size_t n) {
+                auto* o = (std::vector<unsigned char>*)png_get_io_ptr(p);
+                o->insert(o->end(), d, d + n);
+            },
+            nullptr);
+        png_set_IHDR(png, info, (png_uint_32)c->w, (png_uint_32)c->h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_compression_level(png, 1);
+        png_set_filter(png, 0, PNG_FILTER_UP);
+        png_write_info(png, info);
+        for (int y = 0; y < c->h; ++y) png_write_row(png, (png_bytep)c->pixels + (size_t)y * c->pitch);
+        png_write_end(png, nullptr);
+    }
+    if (!ok) error = "the PNG encoder failed";
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    SDL_FreeSurface(c);
+    return ok;
 }
 
-// An SDL stream that appends to a byte buffer: the encoder writes here, never straight to the file.
-SDL_RWops* BufferStream(std::vector<unsigned char>& out) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops* c) -> Sint64 {
-        return (Sint64)((std::vector<unsigned char>*)c->hidden.unknown.data1)->size();
-    };
-    rw->seek = [](SDL_RWops* c, Sint64, int whence) -> Sint64 {
-        auto* b = (std::vector<unsigned char>*)c->hidden.unknown.data1;
-        return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? (Sint64)b->size()
-                                                              : SDL_SetError("no seeking");
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
-        auto* b = (std::vector<unsigned char>*)c->hidden.unknown.data1;
-        b->insert(b->end(), (const unsigned char*)p, (const unsigned char*)p + size * n);
-        return n;
-    };
-    rw->close = [](SDL_RWops* c) -> int {
-        SDL_FreeRW(c);
-        return 0;
-    };
-    return rw;
-}
-
-// The encoder ignores failed writes and closes, so a full disk would pass for a saved shot: encode into
-// memory, then write the file with every step checked.
+// A full disk must not pass for a saved shot: encode into memory, then write the file with every step checked.
 bool SavePng(SDL_Surface* s, const std::string& path) {
-    InitImage();
     std::vector<unsigned char> png;
-    SDL_RWops* rw = BufferStream(png);
-    if (!rw || IMG_SavePNG_RW(s, rw, 1) != 0 || png.empty()) {
-        Debug::LogError(Str("render: could not encode the PNG for ", path, ": ", IMG_GetError()));
+    std::string error;
+    if (!EncodePng(s, png, error) || png.empty()) {
+        Debug::LogError(Str("render: could not encode the PNG for ", path, ": ", error));
         return false;
     }
     std::FILE* f = std::fopen(path.c_str(), "wb");
