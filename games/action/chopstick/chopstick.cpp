@@ -72,6 +72,7 @@ void ChopstickGameController::Update() {
     if (!isGameStart) {
         if (TouchBegan()) {
             isGameStart = true;
+            startFrame = Time::frameCount();
             if (start_Screen) start_Screen->SetActive(false);
         }
         if (!isGameStart) return;
@@ -156,7 +157,7 @@ void Chopstick::OnEnable() { isMovedToPos = true; }
 void Chopstick::Update() {
     ChopstickGameController* game = ChopstickGameController::instance.get();
     if (!game || (game->start_Screen && game->start_Screen->activeSelf()) || Held() || !game->isGameStart ||
-        !isMovedToPos || ispressed || !TouchBegan())
+        !isMovedToPos || ispressed || game->startFrame == Time::frameCount() || !TouchBegan())
         return;
     if (rb) rb->set_gravityScale(5);
     SoundFx(game->audiosource.get(), game->drop);

@@ -27,9 +27,12 @@ struct ChopRun {
         game = FindObjectOfType<ChopstickGameController>();
     }
     void Begin() {
+        ASSERT_TRUE(sw.RunUntil([&] { return Hanging() != nullptr; }, 1));
         sw.Tap(kFree);
         ASSERT_TRUE(game->isGameStart);
         ASSERT_FALSE(game->start_Screen->activeSelf());
+        // The tap that starts play drops nothing.
+        ASSERT_TRUE(Hanging());
     }
     Chopstick* Hanging() const {
         for (auto* c : FindObjectsOfType<Chopstick>())
