@@ -38,7 +38,7 @@ class ChopstickGameController : public engine::Behaviour {
     bool isStopSpawn = false;
     engine::Ref<engine::GameObject> chopstick_obj;
     CameraToggle cameraToggle;  // its isEnable is the busy lock
-    long startFrame = -1;        // the frame of the tap that started play: that tap drops nothing
+    long startFrame = -1;       // the frame of the tap that started play: that tap drops nothing
 
     void Awake() override;
     void Start() override;

@@ -55,7 +55,9 @@ struct ChopRun {
         return sw.RunUntil([&] { return game->ChopstickDropCount > before || Held(); }, 2) &&
                game->ChopstickDropCount == before + 1;
     }
-    static bool Held() { return GameManager::Instance().IsLevelCompleted || GameManager::Instance().IsLevelFailed; }
+    static bool Held() {
+        return GameManager::Instance().IsLevelCompleted || GameManager::Instance().IsLevelFailed;
+    }
 };
 
 }  // namespace

@@ -48,8 +48,8 @@ GameObject* MakeBottle(Transform* parent) {
     Sprite("Shine", b->transform(), {-0.5f, 0.2f, 0},
            Shape(SpriteShape::RoundedRect, {0.22f, 1.8f}, Color::white().WithAlpha(0.35f)), 7, true);
     Sprite("Neck", b->transform(), {0, 1.95f, 0}, Shape(SpriteShape::Rect, {0.8f, 1.3f}, glass), 6, true);
-    Sprite("Lip", b->transform(), {0, 2.6f, 0}, Shape(SpriteShape::RoundedRect, {1.0f, 0.22f}, Color::Hex(0x1B5E20)),
-           7, true);
+    Sprite("Lip", b->transform(), {0, 2.6f, 0},
+           Shape(SpriteShape::RoundedRect, {1.0f, 0.22f}, Color::Hex(0x1B5E20)), 7, true);
     auto* body = b->AddComponent<Rigidbody2D>();
     body->set_bodyType(RigidbodyType2D::Kinematic);
     auto* bottle = b->AddComponent<Bottle>();
@@ -67,10 +67,10 @@ GameObject* MakeBottle(Transform* parent) {
 GameObject* MakeChopstick(Transform* parent) {
     GameObject* c = GameObject::Create("Chopstick", parent);
     c->set_tag("P_2");
-    Sprite("Stick", c->transform(), {0, 0, 0}, Shape(SpriteShape::RoundedRect, {0.24f, 3.6f}, Color::Hex(0xD7A15E)),
-           5, true);
-    Sprite("Grip", c->transform(), {0, 1.3f, 0}, Shape(SpriteShape::Rect, {0.26f, 0.8f}, Color::Hex(0xC62828)), 5,
-           true);
+    Sprite("Stick", c->transform(), {0, 0, 0},
+           Shape(SpriteShape::RoundedRect, {0.24f, 3.6f}, Color::Hex(0xD7A15E)), 5, true);
+    Sprite("Grip", c->transform(), {0, 1.3f, 0},
+           Shape(SpriteShape::Rect, {0.26f, 0.8f}, Color::Hex(0xC62828)), 5, true);
     auto* rb = c->AddComponent<Rigidbody2D>();
     rb->set_gravityScale(0);
     rb->set_freezeRotation(true);
@@ -106,14 +106,15 @@ GameObject* BuildChopstickGame(Transform* parent) {
     game->game_time = 40;
     game->bottleSpawnTime = 1.7f;
     Transform* rt = root->transform();
-    GameObject* bg = Sprite("Backdrop", rt, {0, 0, 0},
-                            Shape(SpriteShape::Gradient, {11, 19.4f}, Color::Hex(0xFFE0B2), Color::Hex(0xFFAB91)),
-                            -10);
+    GameObject* bg =
+        Sprite("Backdrop", rt, {0, 0, 0},
+               Shape(SpriteShape::Gradient, {11, 19.4f}, Color::Hex(0xFFE0B2), Color::Hex(0xFFAB91)), -10);
     game->_bg = bg;
     Sprite("Table", rt, {0, kBottleY - 4.0f, 0}, Shape(SpriteShape::Rect, {11, 5}, Color::Hex(0x8D6E63)), 8);
-    Sprite("TableEdge", rt, {0, kBottleY - 1.5f, 0}, Shape(SpriteShape::Rect, {11, 0.25f}, Color::Hex(0x5D4037)),
-           9);
-    Sprite("Holder", rt, {0, 4.55f, 0}, Shape(SpriteShape::RoundedRect, {1.4f, 0.4f}, Color::Hex(0x37474F)), 4);
+    Sprite("TableEdge", rt, {0, kBottleY - 1.5f, 0},
+           Shape(SpriteShape::Rect, {11, 0.25f}, Color::Hex(0x5D4037)), 9);
+    Sprite("Holder", rt, {0, 4.55f, 0}, Shape(SpriteShape::RoundedRect, {1.4f, 0.4f}, Color::Hex(0x37474F)),
+           4);
     Sprite("Hand", rt, {0, 5.0f, 0}, Sprites::Emoji("🤏", 1.0f), 4);
 
     auto point = [&](const std::string& name, Vector3 at) {
@@ -129,8 +130,9 @@ GameObject* BuildChopstickGame(Transform* parent) {
     game->canvas = {canvas};
     Transform* ct = canvas->transform();
     game->cam_face = MakeLiveCameraPicture(ct, {bg});
-    Image* badge = kit::MakeImage("CountBadge", ct, {.pos = {0, -330}, .size = {420, 150}, .anchor = kit::Anchor::Top()},
-                                  "panel", Color(0, 0, 0, 0.45f));
+    Image* badge =
+        kit::MakeImage("CountBadge", ct, {.pos = {0, -330}, .size = {420, 150}, .anchor = kit::Anchor::Top()},
+                       "panel", Color(0, 0, 0, 0.45f));
     badge->set_raycastTarget(false);
     kit::MakeImage("Icon", badge->transform(), {.pos = {-120, 0}, .size = {110, 110}}, "emoji:🥢")
         ->set_raycastTarget(false);
@@ -142,12 +144,13 @@ GameObject* BuildChopstickGame(Transform* parent) {
     kit::MakeText("Hint", start->transform(), {.pos = {0, -80}, .size = {960, 300}},
                   "Tap to drop the chopstick\ninto a passing bottle.\nCatch 10 before time runs out!", 58,
                   Color::Hex(0xFFF59D));
-    kit::MakeText("TapToStart", start->transform(), {.pos = {0, -420}, .size = {900, 120}}, "Tap to start", 72);
+    kit::MakeText("TapToStart", start->transform(), {.pos = {0, -420}, .size = {900, 120}}, "Tap to start",
+                  72);
     game->start_Screen = start->gameObject();
 
     Image* camBack = kit::MakeImage(
-        "CameraBtn", ct, {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()}, "circle",
-        Color::white().WithAlpha(0.9f));
+        "CameraBtn", ct, {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()},
+        "circle", Color::white().WithAlpha(0.9f));
     auto* camBtn = camBack->gameObject()->AddComponent<Button>();
     camBtn->set_targetGraphic(camBack);
     camBtn->onClick.AddListener([g] {

@@ -122,7 +122,8 @@ void TargetGameController::Fire() {
     Vibration();
     const int s = target ? target->Score : 0;
     totalScore += s;
-    if (index < (int)_score.size() && _score[(size_t)index]) _score[(size_t)index]->set_text(std::to_string(s));
+    if (index < (int)_score.size() && _score[(size_t)index])
+        _score[(size_t)index]->set_text(std::to_string(s));
     if (holeMark && target_Cursor) {
         Transform* parent = spawnedObj ? spawnedObj->transform() : transform();
         obj = Instantiate(holeMark, target_Cursor->transform()->position(), Quaternion::identity(), parent);

@@ -102,19 +102,19 @@ GameObject* BuildRange(Transform* parent) {
     Ref<TargetGameController> g(game);
     game->speed = 5.5f;
 
-    GameObject* bg = Sprite("Backdrop", root->transform(), {0, 0, 0},
-                            Shape(SpriteShape::Gradient, {11, 19.4f}, Color::Hex(0x558B2F), Color::Hex(0x81D4FA)),
-                            -10);
+    GameObject* bg =
+        Sprite("Backdrop", root->transform(), {0, 0, 0},
+               Shape(SpriteShape::Gradient, {11, 19.4f}, Color::Hex(0x558B2F), Color::Hex(0x81D4FA)), -10);
     game->bg = bg;
 
-    const Color classic[5] = {Color::white(), Color::Hex(0x212121), Color::Hex(0x1E88E5), Color::Hex(0xE53935),
-                              Color::Hex(0xFDD835)};
+    const Color classic[5] = {Color::white(), Color::Hex(0x212121), Color::Hex(0x1E88E5),
+                              Color::Hex(0xE53935), Color::Hex(0xFDD835)};
     const Color sunset[5] = {Color::Hex(0xFFF3E0), Color::Hex(0xFFB74D), Color::Hex(0xFB8C00),
                              Color::Hex(0xD84315), Color::Hex(0x4E342E)};
-    const Color ocean[5] = {Color::Hex(0xE0F7FA), Color::Hex(0x80DEEA), Color::Hex(0x26C6DA), Color::Hex(0x00838F),
-                            Color::Hex(0xD81B60)};
-    const Color candy[5] = {Color::Hex(0xFCE4EC), Color::Hex(0xF48FB1), Color::Hex(0xAB47BC), Color::Hex(0x5E35B1),
-                            Color::Hex(0x00C853)};
+    const Color ocean[5] = {Color::Hex(0xE0F7FA), Color::Hex(0x80DEEA), Color::Hex(0x26C6DA),
+                            Color::Hex(0x00838F), Color::Hex(0xD81B60)};
+    const Color candy[5] = {Color::Hex(0xFCE4EC), Color::Hex(0xF48FB1), Color::Hex(0xAB47BC),
+                            Color::Hex(0x5E35B1), Color::Hex(0x00C853)};
     Transform* rt = root->transform();
     game->lvl = {Board(rt, 0, classic, Color::Hex(0x212121), "Tap to shoot!"),
                  Board(rt, 1, sunset, Color::Hex(0x4E342E), "Tap to shoot!"),
@@ -129,10 +129,9 @@ GameObject* BuildRange(Transform* parent) {
                     {Point("Mid1", lt, kBoard), Point("Max1", lt, kBoard + Vector3{0, 4.6f, 0}),
                      Point("Min1", lt, kBoard + Vector3{0, -4.6f, 0})}};
 
-    GameObject* cursor = Sprite("TargetCursor", lt, kBoard,
-                                Shape(SpriteShape::Ring, {1.1f, 1.1f}, Color::Hex(0xFF1744), Color::Hex(0xFF1744),
-                                      0.12f),
-                                40);
+    GameObject* cursor =
+        Sprite("TargetCursor", lt, kBoard,
+               Shape(SpriteShape::Ring, {1.1f, 1.1f}, Color::Hex(0xFF1744), Color::Hex(0xFF1744), 0.12f), 40);
     Sprite("Cross", cursor->transform(), kBoard,
            Shape(SpriteShape::Cross, {0.7f, 0.7f}, Color::Hex(0xFF1744), Color::Hex(0xFF1744), 0.05f), 41);
     auto* body = cursor->AddComponent<Rigidbody2D>();
@@ -143,18 +142,17 @@ GameObject* BuildRange(Transform* parent) {
     cursor->AddComponent<Trigger>();
     game->target_Cursor = cursor;
 
-    game->holeMark = Template{"HoleMark", [](Transform* p) {
-                                  GameObject* h = GameObject::Create("HoleMark", p);
-                                  h->AddComponent<SpriteRenderer>(Shape(SpriteShape::Circle, {0.42f, 0.42f},
-                                                                        Color::Hex(0x111111)))
-                                      ->sortingOrder = 30;
-                                  GameObject* edge = GameObject::Create("Edge", h->transform());
-                                  edge->AddComponent<SpriteRenderer>(
-                                          Shape(SpriteShape::Ring, {0.55f, 0.55f}, Color::Hex(0x8D6E63),
-                                                Color::Hex(0x8D6E63), 0.2f))
-                                      ->sortingOrder = 29;
-                                  return h;
-                              }};
+    game->holeMark = Template{
+        "HoleMark", [](Transform* p) {
+            GameObject* h = GameObject::Create("HoleMark", p);
+            h->AddComponent<SpriteRenderer>(Shape(SpriteShape::Circle, {0.42f, 0.42f}, Color::Hex(0x111111)))
+                ->sortingOrder = 30;
+            GameObject* edge = GameObject::Create("Edge", h->transform());
+            edge->AddComponent<SpriteRenderer>(Shape(SpriteShape::Ring, {0.55f, 0.55f}, Color::Hex(0x8D6E63),
+                                                     Color::Hex(0x8D6E63), 0.2f))
+                ->sortingOrder = 29;
+            return h;
+        }};
 
     Canvas* canvas = kit::MakeCanvas("RangeCanvas", 5, rt);
     game->canvas = canvas;
@@ -174,9 +172,10 @@ GameObject* BuildRange(Transform* parent) {
 
     Canvas* camCanvas = kit::MakeCanvas("RangeCameraCanvas", 6, rt);
     game->canvas_cam = camCanvas;
-    Image* camBack = kit::MakeImage("CameraBtn", camCanvas->transform(),
-                                    {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()},
-                                    "circle", Color::white().WithAlpha(0.9f));
+    Image* camBack =
+        kit::MakeImage("CameraBtn", camCanvas->transform(),
+                       {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()},
+                       "circle", Color::white().WithAlpha(0.9f));
     auto* camBtn = camBack->gameObject()->AddComponent<Button>();
     camBtn->set_targetGraphic(camBack);
     camBtn->onClick.AddListener([g] {
