@@ -11,6 +11,7 @@
 #include "shell/state/game_manager.h"
 #include "games/action/basketball/register.h"
 #include "games/action/crow_water/register.h"
+#include "games/action/dress_cut/register.h"
 #include "games/action/fruit_cut/register.h"
 #include "games/action/hammer_nail/register.h"
 #include "games/action/laser_phone/register.h"
@@ -45,6 +46,7 @@ void RegisterAll(engine::Registry& r) {
     veg_chop::register_templates(r);
     orbit_circle::register_templates(r);
     hammer_nail::register_templates(r);
+    dress_cut::register_templates(r);
     voice_runner::register_templates(r);
     math_quiz::register_templates(r);
     code_memory::register_templates(r);

@@ -39,6 +39,7 @@ const Row kRows[] = {
     {"ToMakeLoopForVegeies", "🥕", "Chop the Veggies", true, false},
     {"YellowRedCircleController", "🟡", "Orbit Circle"},
     {"HammerAndNailController", "🔩", "Hammer the Nail"},
+    {"DressCutManager", "👗", "Dress Cut", true, false},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},
