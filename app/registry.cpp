@@ -10,6 +10,7 @@
 #include "shell/register.h"
 #include "shell/state/game_manager.h"
 #include "games/action/basketball/register.h"
+#include "games/action/bridge_blocks/register.h"
 #include "games/action/crow_water/register.h"
 #include "games/action/dress_cut/register.h"
 #include "games/action/fruit_cut/register.h"
@@ -47,6 +48,7 @@ void RegisterAll(engine::Registry& r) {
     orbit_circle::register_templates(r);
     hammer_nail::register_templates(r);
     dress_cut::register_templates(r);
+    bridge_blocks::register_templates(r);
     voice_runner::register_templates(r);
     math_quiz::register_templates(r);
     code_memory::register_templates(r);

@@ -40,6 +40,7 @@ const Row kRows[] = {
     {"YellowRedCircleController", "🟡", "Orbit Circle"},
     {"HammerAndNailController", "🔩", "Hammer the Nail"},
     {"DressCutManager", "👗", "Dress Cut", true, false},
+    {"DrawBridgeController", "🌉", "Bridge Blocks", false, true},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},
