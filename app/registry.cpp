@@ -11,9 +11,13 @@
 #include "shell/state/game_manager.h"
 #include "games/action/basketball/register.h"
 #include "games/action/bridge_blocks/register.h"
+#include "games/action/fruit_duel/register.h"
+#include "games/action/ping_ball/register.h"
+#include "games/action/red_light/register.h"
 #include "games/action/crow_water/register.h"
 #include "games/action/dress_cut/register.h"
 #include "games/action/fruit_cut/register.h"
+#include "games/action/funny_face/register.h"
 #include "games/action/hammer_nail/register.h"
 #include "games/action/laser_phone/register.h"
 #include "games/action/orbit_circle/register.h"
@@ -29,6 +33,7 @@
 #include "games/voice_quiz/meme_quiz/register.h"
 #include "games/voice_quiz/meme_shooting/register.h"
 #include "games/voice_quiz/voice_runner/register.h"
+#include "games/voice_quiz/scream_chicken/register.h"
 #include "levels/register.h"
 
 void RegisterAll(engine::Registry& r) {
@@ -39,6 +44,9 @@ void RegisterAll(engine::Registry& r) {
     match_bottles::register_templates(r);
     bomb_chips::register_templates(r);
     basketball::register_templates(r);
+    fruit_duel::register_templates(r);
+    red_light::register_templates(r);
+    ping_ball::register_templates(r);
     fruit_cut::register_templates(r);
     crow_water::register_templates(r);
     spring_ball::register_templates(r);
@@ -49,7 +57,9 @@ void RegisterAll(engine::Registry& r) {
     hammer_nail::register_templates(r);
     dress_cut::register_templates(r);
     bridge_blocks::register_templates(r);
+    funny_face::register_templates(r);
     voice_runner::register_templates(r);
+    scream_chicken::register_templates(r);
     math_quiz::register_templates(r);
     code_memory::register_templates(r);
     meme_quiz::register_templates(r);

@@ -10,6 +10,21 @@ void register_templates(engine::Registry& r) {
     RegisterLevel10(r);
     RegisterOutlineLevels(r);
     RegisterLevel23(r);
+    RegisterLevel18(r);
+    RegisterLevel19(r);
+    RegisterLevel25(r);
+    RegisterLevel27(r);
+    RegisterLevel36(r);
+    RegisterLevel52(r);
+    RegisterJarRows(r);
+    RegisterLevel29(r);
+    RegisterMemoryPairs(r);
+    RegisterLevel32(r);
+    RegisterLevel48(r);
+    RegisterLevel5(r);
+    RegisterLevel13(r);
+    RegisterLevel39(r);
+    RegisterLevel58(r);
 }
 
 }  // namespace levels
