@@ -14,6 +14,7 @@
 #include "games/action/fruit_duel/register.h"
 #include "games/action/ping_ball/register.h"
 #include "games/action/red_light/register.h"
+#include "games/action/save_ball/register.h"
 #include "games/action/crow_water/register.h"
 #include "games/action/dress_cut/register.h"
 #include "games/action/fruit_cut/register.h"
@@ -57,6 +58,7 @@ void RegisterAll(engine::Registry& r) {
     hammer_nail::register_templates(r);
     dress_cut::register_templates(r);
     bridge_blocks::register_templates(r);
+    save_ball::register_templates(r);
     funny_face::register_templates(r);
     voice_runner::register_templates(r);
     scream_chicken::register_templates(r);

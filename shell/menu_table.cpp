@@ -60,6 +60,7 @@ const Row kRows[] = {
     {"HammerAndNailController", "🔩", "Hammer the Nail"},
     {"DressCutManager", "👗", "Dress Cut", true, false},
     {"DrawBridgeController", "🌉", "Bridge Blocks", false, true},
+    {"ArrowsAndBallController", "🏹", "Save the Ball"},
     {"PartsMovement", "😜", "Funny Face", true, false},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
