@@ -80,7 +80,7 @@ GameObject* BuildSaveTheBall(Transform* parent) {
     GameObject* wall = Solid(PrimitiveType::Cube, "Wall", rt, {0, 2.5f, kWallZ}, {7, 5, 0.3f}, Color::Hex(0xBCAAA4));
     wall->set_tag("Wall");
     wall->AddComponent<BoxCollider>()->set_isTrigger(true);
-    Solid(PrimitiveType::Cylinder, "Target", rt, {0, kArrowY, kWallZ - 0.2f}, {1.6f, 0.05f, 1.6f}, Color::Hex(0xE53935))
+    Solid(PrimitiveType::Cylinder, "Target", rt, {0, kArrowY, kWallZ - 0.4f}, {1.6f, 0.05f, 1.6f}, Color::Hex(0xE53935))
         ->transform()
         ->set_localEulerAngles({90, 0, 0});
 
@@ -131,7 +131,7 @@ GameObject* BuildSaveTheBall(Transform* parent) {
     game->gamecanvas = canvas->gameObject();
     game->counttxt = kit::MakeText("CountTxt", ct, {.pos = {0, -230}, .size = {500, 120}, .anchor = kit::Anchor::Top()},
                                    "0/3", 96, Color::Hex(0x0D47A1));
-    game->tutorial = kit::MakeText("Tutorial", ct, {.pos = {0, 300}, .size = {1000, 120}, .anchor = kit::Anchor::Bottom()},
+    game->tutorial = kit::MakeText("Tutorial", ct, {.pos = {0, 140}, .size = {1000, 120}, .anchor = kit::Anchor::Bottom()},
                                    "Tap to shoot when no ball is in the way!", 46, Color::Hex(0x0D47A1))
                          ->gameObject();
     game->audiosource = root->AddComponent<AudioSource>();
