@@ -24,6 +24,8 @@
 #include "games/action/orbit_circle/register.h"
 #include "games/action/spring_ball/register.h"
 #include "games/action/teeth/register.h"
+#include "games/action/gun_toy/register.h"
+#include "games/action/squid_candy/register.h"
 #include "games/action/veg_chop/register.h"
 #include "games/puzzle/animal_stack/register.h"
 #include "games/puzzle/block_fill/register.h"
@@ -67,6 +69,8 @@ void RegisterAll(engine::Registry& r) {
     spring_ball::register_templates(r);
     laser_phone::register_templates(r);
     teeth::register_templates(r);
+    gun_toy::register_templates(r);
+    squid_candy::register_templates(r);
     veg_chop::register_templates(r);
     orbit_circle::register_templates(r);
     hammer_nail::register_templates(r);
