@@ -142,3 +142,4 @@ TEST(DressCut, PastTheLastGarmentThePlayStartsAgainAtTheFirst) {
     EXPECT_EQ(DressCutManager::levelIndex, 0);
     EXPECT_EQ(r.level->gameObject(), r.game->levels[0].get());
 }
+

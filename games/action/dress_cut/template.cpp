@@ -18,6 +18,7 @@ namespace dress_cut {
 namespace {
 
 constexpr float kKnifeX = 5.0f;
+constexpr float kSkirtPpu = 40;  // about 80 screen pixels a unit: twice the picture's size at most
 
 struct Garment {
     SpriteShape skirt;        // the shape of the skirt, the part that is cut
@@ -42,8 +43,9 @@ const Garment kGarments[] = {
      Color::Hex(0xD1C4E9), Color::Hex(0xEDE7F6)},
 };
 
-SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::white()) {
+SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::white(), float ppu = 0) {
     SpriteDef d;
+    d.pixelsPerUnit = ppu;  // 0: the catalogue's own
     d.name = "dress_cut_shape";
     d.shape = shape;
     d.size = size;
@@ -94,7 +96,9 @@ GameObject* BuildLevel(Transform* parent, const Garment& g, int index) {
     const float skirtY = 4.6f - g.skirtSize.y / 2;
     Picture("Bodice", lt, Shape(SpriteShape::RoundedRect, {2.6f, 2.4f}, g.cloth), {0, 5.2f, 0}, 3);
     Picture("Belt", lt, Shape(SpriteShape::RoundedRect, {2.8f, 0.45f}, g.trim), {0, 4.1f, 0}, 4);
-    SpriteRenderer* garment = Picture("Skirt", lt, Shape(g.skirt, g.skirtSize, g.cloth), {0, skirtY, 0}, 2);
+    // The skirt's picture is kept small (a flat colour loses nothing): the cut copies every pixel of it.
+    SpriteRenderer* garment =
+        Picture("Skirt", lt, Shape(g.skirt, g.skirtSize, g.cloth, Color::white(), kSkirtPpu), {0, skirtY, 0}, 2);
     auto* cutter = garment->gameObject()->AddComponent<SpriteCutter>();
     cutter->spriteRenderer = garment;
     cutter->slice1 = Picture("LowerPiece", lt, nullptr, {0, skirtY, 0}, 2)->gameObject();
