@@ -10,10 +10,13 @@
 #include "shell/register.h"
 #include "shell/state/game_manager.h"
 #include "games/action/basketball/register.h"
+#include "games/action/bridge_blocks/register.h"
 #include "games/action/fruit_duel/register.h"
 #include "games/action/ping_ball/register.h"
 #include "games/action/red_light/register.h"
+#include "games/action/save_ball/register.h"
 #include "games/action/crow_water/register.h"
+#include "games/action/dress_cut/register.h"
 #include "games/action/fruit_cut/register.h"
 #include "games/action/funny_face/register.h"
 #include "games/action/target_range/register.h"
@@ -73,6 +76,9 @@ void RegisterAll(engine::Registry& r) {
     veg_chop::register_templates(r);
     orbit_circle::register_templates(r);
     hammer_nail::register_templates(r);
+    dress_cut::register_templates(r);
+    bridge_blocks::register_templates(r);
+    save_ball::register_templates(r);
     funny_face::register_templates(r);
     target_range::register_templates(r);
     chopstick::register_templates(r);
