@@ -10,6 +10,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel10(r);
     RegisterOutlineLevels(r);
     RegisterLevel23(r);
+    RegisterLevel59(r);
 }
 
 }  // namespace levels

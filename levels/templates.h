@@ -7,4 +7,5 @@ void RegisterSeedLevels(engine::Registry& r);
 void RegisterLevel10(engine::Registry& r);
 void RegisterOutlineLevels(engine::Registry& r);
 void RegisterLevel23(engine::Registry& r);
+void RegisterLevel59(engine::Registry& r);
 }  // namespace levels

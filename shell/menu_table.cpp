@@ -21,6 +21,7 @@ const Row kRows[] = {
     {"Level3", "🍉", "Melon Seeds"},
     {"Level10", "👟", "Shoe Spot"},
     {"Level23", "🐰", "Feed the Animals"},
+    {"Level59", "🍬", "Sweet Dip"},
     {"Level26", "🎄", "Decorate the Tree"},
     {"Level37", "🪆", "Arrange the Dolls"},
     {"Level43", "🔨", "Toolkit", false, false, true},
