@@ -11,6 +11,7 @@ void register_templates(engine::Registry& r) {
     RegisterOutlineLevels(r);
     RegisterLevel23(r);
     RegisterLevel59(r);
+    RegisterLevel34(r);
 }
 
 }  // namespace levels

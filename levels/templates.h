@@ -8,4 +8,5 @@ void RegisterLevel10(engine::Registry& r);
 void RegisterOutlineLevels(engine::Registry& r);
 void RegisterLevel23(engine::Registry& r);
 void RegisterLevel59(engine::Registry& r);
+void RegisterLevel34(engine::Registry& r);
 }  // namespace levels

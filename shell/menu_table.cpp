@@ -22,6 +22,7 @@ const Row kRows[] = {
     {"Level10", "👟", "Shoe Spot"},
     {"Level23", "🐰", "Feed the Animals"},
     {"Level59", "🍬", "Sweet Dip"},
+    {"Level34Bottle", "🧴", "Bottle Flip"},
     {"Level26", "🎄", "Decorate the Tree"},
     {"Level37", "🪆", "Arrange the Dolls"},
     {"Level43", "🔨", "Toolkit", false, false, true},
