@@ -12,6 +12,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel23(r);
     RegisterLevel59(r);
     RegisterLevel34(r);
+    RegisterLevel42(r);
 }
 
 }  // namespace levels

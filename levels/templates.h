@@ -9,4 +9,5 @@ void RegisterOutlineLevels(engine::Registry& r);
 void RegisterLevel23(engine::Registry& r);
 void RegisterLevel59(engine::Registry& r);
 void RegisterLevel34(engine::Registry& r);
+void RegisterLevel42(engine::Registry& r);
 }  // namespace levels

@@ -23,6 +23,7 @@ const Row kRows[] = {
     {"Level23", "🐰", "Feed the Animals"},
     {"Level59", "🍬", "Sweet Dip"},
     {"Level34Bottle", "🧴", "Bottle Flip"},
+    {"Level42Cat", "🐈", "Catch the Rat"},
     {"Level26", "🎄", "Decorate the Tree"},
     {"Level37", "🪆", "Arrange the Dolls"},
     {"Level43", "🔨", "Toolkit", false, false, true},
