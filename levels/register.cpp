@@ -13,6 +13,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel59(r);
     RegisterLevel34(r);
     RegisterLevel42(r);
+    RegisterLevel1(r);
 }
 
 }  // namespace levels

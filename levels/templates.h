@@ -10,4 +10,5 @@ void RegisterLevel23(engine::Registry& r);
 void RegisterLevel59(engine::Registry& r);
 void RegisterLevel34(engine::Registry& r);
 void RegisterLevel42(engine::Registry& r);
+void RegisterLevel1(engine::Registry& r);
 }  // namespace levels
