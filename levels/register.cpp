@@ -14,6 +14,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel34(r);
     RegisterLevel42(r);
     RegisterLevel1(r);
+    RegisterLevel16(r);
 }
 
 }  // namespace levels

@@ -11,4 +11,5 @@ void RegisterLevel59(engine::Registry& r);
 void RegisterLevel34(engine::Registry& r);
 void RegisterLevel42(engine::Registry& r);
 void RegisterLevel1(engine::Registry& r);
+void RegisterLevel16(engine::Registry& r);
 }  // namespace levels

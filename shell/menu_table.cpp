@@ -25,6 +25,7 @@ const Row kRows[] = {
     {"Level34Bottle", "🧴", "Bottle Flip"},
     {"Level42Cat", "🐈", "Catch the Rat"},
     {"Level1", "💣", "Defuse the Bomb"},
+    {"Level16", "🔩", "Drill the Bolts"},
     {"Level26", "🎄", "Decorate the Tree"},
     {"Level37", "🪆", "Arrange the Dolls"},
     {"Level43", "🔨", "Toolkit", false, false, true},
