@@ -10,8 +10,13 @@
 #include "shell/register.h"
 #include "shell/state/game_manager.h"
 #include "games/action/basketball/register.h"
+#include "games/action/fruit_duel/register.h"
+#include "games/action/ping_ball/register.h"
+#include "games/action/red_light/register.h"
 #include "games/action/crow_water/register.h"
 #include "games/action/fruit_cut/register.h"
+#include "games/action/funny_face/register.h"
+#include "games/action/hammer_nail/register.h"
 #include "games/action/laser_phone/register.h"
 #include "games/action/orbit_circle/register.h"
 #include "games/action/spring_ball/register.h"
@@ -21,8 +26,12 @@
 #include "games/puzzle/match_bottles/register.h"
 #include "games/puzzle/pair_path/register.h"
 #include "games/voice_quiz/code_memory/register.h"
+#include "games/voice_quiz/food_ranking/register.h"
 #include "games/voice_quiz/math_quiz/register.h"
+#include "games/voice_quiz/meme_quiz/register.h"
+#include "games/voice_quiz/meme_shooting/register.h"
 #include "games/voice_quiz/voice_runner/register.h"
+#include "games/voice_quiz/scream_chicken/register.h"
 #include "levels/register.h"
 
 void RegisterAll(engine::Registry& r) {
@@ -33,6 +42,9 @@ void RegisterAll(engine::Registry& r) {
     match_bottles::register_templates(r);
     bomb_chips::register_templates(r);
     basketball::register_templates(r);
+    fruit_duel::register_templates(r);
+    red_light::register_templates(r);
+    ping_ball::register_templates(r);
     fruit_cut::register_templates(r);
     crow_water::register_templates(r);
     spring_ball::register_templates(r);
@@ -40,9 +52,15 @@ void RegisterAll(engine::Registry& r) {
     teeth::register_templates(r);
     veg_chop::register_templates(r);
     orbit_circle::register_templates(r);
+    hammer_nail::register_templates(r);
+    funny_face::register_templates(r);
     voice_runner::register_templates(r);
+    scream_chicken::register_templates(r);
     math_quiz::register_templates(r);
     code_memory::register_templates(r);
+    meme_quiz::register_templates(r);
+    food_ranking::register_templates(r);
+    meme_shooting::register_templates(r);
 }
 
 std::vector<std::string> ListedNames(const engine::Registry& r) {

@@ -79,6 +79,10 @@ TEST_F(AdsTest, BootStartsEachServiceOnItsSchedule) {
     EXPECT_NEAR(ilrd, f + 8, 0.1);
     EXPECT_TRUE(world->Logged("INITIALIZED"));
     EXPECT_TRUE(world->Logged("ILRD subscribed"));
+    // The banner's load answers on the SDK's thread; on a busy machine that can come after the last frame.
+    ASSERT_TRUE(sdk::WaitAllIdle());
+    Tick();
+    Tick();
     EXPECT_TRUE(sdk::Max::BannerVisible("max-banner"));  // shown a frame after it loaded
     for (auto& l : world->log()) EXPECT_EQ(l.text.find("test-device-id"), std::string::npos) << l.text;
 }

@@ -135,6 +135,14 @@ int StageIndex::Advance(int count) {
     set(x);
     return x;
 }
+int StageIndex::getWithin(int count) const {
+    int i = get();
+    return i >= 0 && i < count ? i : 0;
+}
+int StageIndex::AdvanceWithin(int count) {
+    set(getWithin(count));
+    return Advance(count);
+}
 int AdvanceStageIndex(const std::string& key, int count) { return StageIndex(key).Advance(count); }
 
 void DisableMenuMusic() {

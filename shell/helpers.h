@@ -74,6 +74,10 @@ public:
     void set(int v);
     // On a win: the next layout, or 0 past the last of count.
     int Advance(int count);
+    // The stored index, or 0 when it lies outside a list of count entries (a list that changed since it was
+    // stored); AdvanceWithin steps on from that index.
+    int getWithin(int count) const;
+    int AdvanceWithin(int count);
     const std::string& key() const { return key_; }
 
 private:

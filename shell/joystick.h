@@ -11,6 +11,8 @@ public:
     float Vertical() const { return dir_.y; }
     bool isPressed() const { return pressed_; }
 
+    // Widgets route presses only to behaviours that ask for them.
+    bool wantsPointerEvents() const override { return true; }
     void OnPointerDown(engine::PointerEventData& e) override;
     void OnDrag(engine::PointerEventData& e) override;
     void OnPointerUp(engine::PointerEventData& e) override;

@@ -91,6 +91,13 @@ Routine MicrophoneMeter::Resume() {
     }
 }
 
+void MicrophoneMeter::Stop() {
+    started_ = false;
+    if (device_.empty()) return;
+    if (Context* c = Context::current())
+        if (auto* m = c->FindSystem<MicrophoneSystem>()) m->End(device_);
+}
+
 float MicrophoneMeter::LevelMax() {
     if (!audioSRC) return 0;
     AudioClip* clip = audioSRC->clip();

@@ -33,6 +33,8 @@ public:
     float LevelMax();
     // The smoothed-peak variant.
     float SmoothedPeak(float smoothingFactor);
+    // Ends the capture this meter started (leaving or ending the game); nothing when none runs.
+    void Stop();
     bool started() const { return started_; }
     const std::string& device() const { return device_; }
 

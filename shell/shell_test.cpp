@@ -11,6 +11,7 @@
 #include "shell/camera_change.h"
 #include "shell/fail_timer.h"
 #include "shell/helpers.h"
+#include "shell/joystick.h"
 #include "shell/levels_manager.h"
 #include "shell/microphone_meter.h"
 #include "shell/my_vibrator.h"
@@ -358,4 +359,29 @@ TEST_F(ShellTest, CameraToggleFollowsTheCounterAndThePermission) {
         w.Frame();
     }
     Device::Override({.systemMemorySize = 4096});
+}
+
+TEST_F(ShellTest, TheJoystickFollowsAPressAndCentresOnRelease) {
+    w.Start("ShellProbe");
+    ui().ActivateJoystick();
+    w.Frame();
+    auto* stick = ui().Joystick->GetComponent<Joystick>();
+    ASSERT_NE(stick, nullptr);
+    auto* rt = static_cast<RectTransform*>(ui().Joystick->transform());
+    Vector2 c = RectTransformUtility::WorldToScreenPoint(nullptr, rt->position());
+    auto& in = w.world().input();
+    in.FeedPointer(0, PointerAction::Down, c);
+    w.Frame();
+    in.FeedPointer(0, PointerAction::Move, c + Vector2{0, 600});
+    w.Frame();
+    EXPECT_TRUE(stick->isPressed());
+    EXPECT_NEAR(stick->Direction().y, 1, 1e-4f) << "a push past the ring counts as full";
+    EXPECT_NEAR(stick->Direction().x, 0, 1e-4f);
+    in.FeedPointer(0, PointerAction::Move, c + Vector2{-stick->radius / 2, 0});
+    w.Frame();
+    EXPECT_NEAR(stick->Direction().x, -0.5f, 1e-3f);
+    in.FeedPointer(0, PointerAction::Up, c);
+    w.Frame();
+    EXPECT_FALSE(stick->isPressed());
+    EXPECT_EQ(stick->Direction(), Vector2{});
 }

@@ -12,6 +12,22 @@
 
 namespace levels::testing {
 
+// A drag in single frames that rests on its end before the release, for pieces that trail the finger.
+inline void DragAndRest(engine::testing::ShellWorld& w, engine::Vector2 a, engine::Vector2 b, int moveFrames = 20,
+                        int restFrames = 40) {
+    auto& in = w.world().input();
+    in.FeedPointer(0, engine::PointerAction::Down, a);
+    w.Frame();
+    for (int i = 1; i <= moveFrames; ++i) {
+        in.FeedPointer(0, engine::PointerAction::Move, a + (b - a) * (float(i) / float(moveFrames)));
+        w.Frame();
+    }
+    w.Frames(restFrames);
+    in.FeedPointer(0, engine::PointerAction::Up, b);
+    w.Frame();
+    w.Frame();
+}
+
 struct LevelWorld {
     engine::testing::ShellWorld w;
 
@@ -33,6 +49,13 @@ struct LevelWorld {
     void Tap(engine::GameObject* go) { w.Tap(Screen(go)); }
     void DragOnto(engine::GameObject* piece, engine::GameObject* target, float seconds = 0.35f) {
         w.Drag(Screen(piece), Screen(target), seconds);
+    }
+
+    void DragAndRest(engine::Vector2 a, engine::Vector2 b, int moveFrames = 20, int restFrames = 40) {
+        testing::DragAndRest(w, a, b, moveFrames, restFrames);
+    }
+    void DragAndRest(engine::GameObject* piece, engine::Vector3 to) {
+        DragAndRest(Screen(piece), engine::testing::ShellWorld::ScreenOf(to));
     }
 
     // Result calls that reached the shell's panels: the progression events the win and fail calls send.

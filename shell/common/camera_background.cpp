@@ -226,6 +226,7 @@ void CameraAccess::OnDestroy() {
     camAvaliabe = false;
 }
 
+// ---- builders ----
 GameObject* MakeLiveCameraPicture(Transform* parent, std::vector<GameObject*> backdrops) {
     GameObject* face = CreateWidget("CameraFace", parent);
     static_cast<RectTransform*>(face->transform())->Stretch();
@@ -237,4 +238,14 @@ GameObject* MakeLiveCameraPicture(Transform* parent, std::vector<GameObject*> ba
     live->imageFitter = face->AddComponent<AspectRatioFitter>();
     for (GameObject* b : backdrops) live->_env.emplace_back(b);
     return face;
+}
+
+GameObject* MakeCameraButton(Transform* parent, const kit::Box& box, std::function<void()> onClick) {
+    Image* back = kit::MakeImage("CameraBtn", parent, box, "circle", Color::white().WithAlpha(0.9f));
+    auto* b = back->gameObject()->AddComponent<Button>();
+    b->set_targetGraphic(back);
+    b->onClick.AddListener(std::move(onClick));
+    float icon = std::min(box.size.x, box.size.y) * 0.68f;
+    kit::MakeImage("Icon", back->transform(), kit::Box{.size = {icon, icon}}, "emoji:📷")->set_raycastTarget(false);
+    return back->gameObject();
 }

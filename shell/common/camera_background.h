@@ -1,5 +1,6 @@
 // The live camera picture behind the play field: the permission-aware background and the simple live view.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/device/device.h"
 #include "platform/render/texture.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/kit.h"
 #include "platform/ui/layout.h"
 
 // Shows the front camera full-screen on a raw image, hiding the game's painted backdrop.
@@ -79,3 +81,6 @@ bool CopyFeedFrame(const engine::WebCamTexture& feed, engine::TexturePtr& into, 
 
 // The hidden full-screen live camera picture a game's camera button swaps in for its backdrops.
 engine::GameObject* MakeLiveCameraPicture(engine::Transform* parent, std::vector<engine::GameObject*> backdrops);
+// A round white camera button at box (its object is named "CameraBtn", as scripts and tests find it).
+engine::GameObject* MakeCameraButton(engine::Transform* parent, const engine::kit::Box& box,
+                                     std::function<void()> onClick);

@@ -9,6 +9,7 @@
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
 #include "platform/render/sprite.h"
+#include "shell/mesh_parts.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -39,16 +40,7 @@ const Color kShorts = Color::Hex(0x263238);
 
 MeshRenderer* Part(const std::string& name, Transform* parent, MeshPtr mesh, Vector3 pos, Color color,
                    Vector3 euler = {}, Vector3 scale = {1, 1, 1}) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->set_localPosition(pos);
-    go->transform()->set_localEulerAngles(euler);
-    go->transform()->set_localScale(scale);
-    go->AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
-    auto* mr = go->AddComponent<MeshRenderer>();
-    auto mat = Material::Create("Standard");
-    mat->set_color(color);
-    mr->set_sharedMaterial(mat);
-    return mr;
+    return MeshPart(name, parent, std::move(mesh), pos, color, euler, scale);
 }
 
 BoxCollider* SolidBox(const std::string& name, Transform* parent, Vector3 pos, Vector3 size, Color color,
@@ -97,24 +89,6 @@ void BuildCourt(Transform* root) {
     stripe->sortingOrder = -98;
 }
 
-// An open tube narrowing downward from the ring: the net.
-MeshPtr Funnel(float top, float bottom, float height, int segments) {
-    auto m = Mesh::Create();
-    m->name = "Funnel";
-    for (int i = 0; i <= segments; ++i) {
-        float a = 2 * Mathf::PI * i / segments;
-        m->vertices.push_back({std::cos(a) * top, 0, std::sin(a) * top});
-        m->vertices.push_back({std::cos(a) * bottom, -height, std::sin(a) * bottom});
-    }
-    for (int i = 0; i < segments; ++i) {
-        int a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
-        m->triangles.insert(m->triangles.end(), {a, c, b, b, c, d});
-    }
-    m->RecalculateNormals();
-    m->RecalculateBounds();
-    return m;
-}
-
 // The board, the rim (a ring of small colliders a ball can bounce on), the net and the basket trigger.
 GameObject* BuildHoop(Transform* root) {
     GameObject* hoop = GameObject::Create("Hoop", root);
@@ -149,7 +123,7 @@ GameObject* BuildHoop(Transform* root) {
         cap->set_height(segment + 2 * kRimTube);
         cap->set_sharedMaterial(steel);
     }
-    MeshRenderer* net = Part("Net", ht, Funnel(kRimRadius, kRimRadius * 0.6f, 0.42f, 16), {}, Color::white().WithAlpha(0.55f));
+    MeshRenderer* net = Part("Net", ht, OpenTube(kRimRadius, kRimRadius * 0.6f, 0.42f, 16), {}, Color::white().WithAlpha(0.55f));
     net->twoSided = true;
 
     // A ball counts once it drops through the ring: the trigger sits just under it, narrower than the ring.

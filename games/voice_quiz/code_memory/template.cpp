@@ -41,13 +41,7 @@ void Backdrops(Transform* ct, Color color, const std::vector<std::tuple<const ch
 
 // Round, in the free place right of the keypad's 0.
 GameObject* CameraButton(Transform* ct, float keypadTopY, std::function<void()> onClick) {
-    Image* back = kit::MakeImage("CameraBtn", ct, Box{.pos = {300, keypadTopY - 3 * 146}, .size = {140, 140}}, "circle",
-                                 Color::white().WithAlpha(0.9f));
-    auto* b = back->gameObject()->AddComponent<Button>();
-    b->set_targetGraphic(back);
-    b->onClick.AddListener(std::move(onClick));
-    kit::MakeImage("Icon", back->transform(), Box{.size = {100, 100}}, "emoji:📷")->set_raycastTarget(false);
-    return back->gameObject();
+    return MakeCameraButton(ct, Box{.pos = {300, keypadTopY - 3 * 146}, .size = {140, 140}}, std::move(onClick));
 }
 
 // Keys 1-9 in three rows and 0 below the middle, big enough for a thumb.

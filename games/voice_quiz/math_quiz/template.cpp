@@ -97,13 +97,8 @@ GameObject* BuildMathQuiz(Transform* parent) {
     quiz->right_btn = right;
     quiz->wrong_btn = wrong;
 
-    Image* camBack = kit::MakeImage("CameraBtn", ct, Box{.pos = {-110, -420}, .size = {160, 160}, .anchor = Anchor::TopRight()},
-                                    "circle", Color::white().WithAlpha(0.9f));
-    auto* camButton = camBack->gameObject()->AddComponent<Button>();
-    camButton->set_targetGraphic(camBack);
-    camButton->onClick.AddListener([q] { if (q) q->CameraChange(); });
-    kit::MakeImage("Icon", camBack->transform(), Box{.size = {100, 100}}, "emoji:📷")->set_raycastTarget(false);
-    quiz->camera_btn = camBack->gameObject();
+    quiz->camera_btn = MakeCameraButton(ct, Box{.pos = {-110, -420}, .size = {160, 160}, .anchor = Anchor::TopRight()},
+                                        [q] { if (q) q->CameraChange(); });
 
     quiz->_tick = Mark("Tick", ct, "✅")->gameObject();
     quiz->_cross = Mark("Cross", ct, "❌")->gameObject();

@@ -304,9 +304,7 @@ void VoiceRunner::OnApplicationPause(bool paused) { mic.OnApplicationPause(this,
 
 void VoiceRunner::OnDestroy() {
     // Leaving the game ends the capture, whatever the scene does next.
-    if (mic.device().empty()) return;
-    if (Context* c = Context::current())
-        if (auto* m = c->FindSystem<MicrophoneSystem>()) m->End(mic.device());
+    mic.Stop();
 }
 
 void AnimalChanger::Display(int band) {
