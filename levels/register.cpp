@@ -30,6 +30,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel42(r);
     RegisterLevel1(r);
     RegisterLevel16(r);
+    RegisterLevel20(r);
 }
 
 }  // namespace levels

@@ -27,4 +27,5 @@ void RegisterLevel34(engine::Registry& r);
 void RegisterLevel42(engine::Registry& r);
 void RegisterLevel1(engine::Registry& r);
 void RegisterLevel16(engine::Registry& r);
+void RegisterLevel20(engine::Registry& r);
 }  // namespace levels

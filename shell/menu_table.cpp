@@ -26,6 +26,7 @@ const Row kRows[] = {
     {"Level42Cat", "🐈", "Catch the Rat"},
     {"Level1", "🧨", "Defuse the Bomb"},
     {"Level16", "🪛", "Drill the Bolts"},
+    {"Level20", "🪚", "Saw in Half"},
     {"Level26", "🎄", "Decorate the Tree"},
     {"Level37", "🪆", "Arrange the Dolls"},
     {"Level43", "🔨", "Toolkit", false, false, true},
