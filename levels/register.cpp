@@ -31,6 +31,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel1(r);
     RegisterLevel16(r);
     RegisterLevel20(r);
+    RegisterLevel38(r);
 }
 
 }  // namespace levels

@@ -28,4 +28,5 @@ void RegisterLevel42(engine::Registry& r);
 void RegisterLevel1(engine::Registry& r);
 void RegisterLevel16(engine::Registry& r);
 void RegisterLevel20(engine::Registry& r);
+void RegisterLevel38(engine::Registry& r);
 }  // namespace levels

@@ -27,6 +27,7 @@ const Row kRows[] = {
     {"Level1", "🧨", "Defuse the Bomb"},
     {"Level16", "🪛", "Drill the Bolts"},
     {"Level20", "🪚", "Saw in Half"},
+    {"Level38", "🌭", "Cut It Right"},
     {"Level26", "🎄", "Decorate the Tree"},
     {"Level37", "🪆", "Arrange the Dolls"},
     {"Level43", "🔨", "Toolkit", false, false, true},
