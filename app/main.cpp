@@ -231,9 +231,18 @@ int main(int argc, char** argv) {
         ctx.LoadSceneNow(0);
     }
 
-    long frames = 0;
+    // Headless, the software painter only paints the frames that are written: the last frame of each script
+    // command, every K-th for --shot-every, the last one for --shot.
+    bool paintSome = !window && NeedsShots(opt, script);
+    if (paintSome) render.paintEveryFrame = false;
+    long frames = 0, paintedFrame = -1;
     bool shotFailed = false;  // a frame of --shot-every could not be written: the run ends as a failure
-    auto frame = [&](float dt) {
+    auto frame = [&](float dt, bool keep = false) {
+        bool last = opt.frames >= 0 && frames + 1 == opt.frames;
+        if (paintSome && (keep || last || (opt.shotEvery > 0 && (frames + 1) % opt.shotEvery == 0))) {
+            render.PaintNextFrame();
+            paintedFrame = frames + 1;
+        }
         ctx.Frame(dt);
         ++frames;
         if (opt.shotEvery > 0 && frames % opt.shotEvery == 0 && !shotFailed) {
@@ -247,6 +256,14 @@ int main(int argc, char** argv) {
             }
         }
     };
+    // A shot of a frame that was not painted (the run quit early): paint what it shows now.
+    auto saveShot = [&](const std::string& file) {
+        if (paintSome && paintedFrame != frames) {
+            render.RenderFrame(render.painter());
+            paintedFrame = frames;
+        }
+        return render.SaveShot(file);
+    };
     auto done = [&] { return ctx.quitRequested() || shotFailed || (opt.frames >= 0 && frames >= opt.frames); };
 
     int rc = 0;
@@ -254,7 +271,7 @@ int main(int argc, char** argv) {
         ScriptHost host;
         host.wait = [&](float s) {
             for (long long i = 0, n = ScriptFrames(s); i < n && !ctx.quitRequested() && !shotFailed; ++i)
-                frame(1.f / 60);
+                frame(1.f / 60, i == n - 1);
         };
         host.tap = [&](Vector2 p) { input.Tap(p); };
         host.drag = [&](Vector2 a, Vector2 b, float s) { input.Drag(a, b, s); };
@@ -267,7 +284,7 @@ int main(int argc, char** argv) {
         };
         host.mic = [](float level) { FakeMicrophone::SetLevel(level); };
         host.shot = [&](const std::string& file, std::string& e) {
-            if (!render.SaveShot(file)) {
+            if (!saveShot(file)) {
                 e = "could not write " + file;
                 return false;
             }
@@ -312,7 +329,7 @@ int main(int argc, char** argv) {
         }
     }
     if (shotFailed) rc = 1;
-    if (rc == 0 && !opt.shot.empty() && !render.SaveShot(opt.shot)) {
+    if (rc == 0 && !opt.shot.empty() && !saveShot(opt.shot)) {
         std::fprintf(stderr, "mini-games: could not write %s\n", opt.shot.c_str());
         rc = 1;
     }

@@ -21,7 +21,16 @@
 #include "games/action/orbit_circle/register.h"
 #include "games/action/spring_ball/register.h"
 #include "games/action/teeth/register.h"
+#include "games/action/gun_toy/register.h"
+#include "games/action/squid_candy/register.h"
 #include "games/action/veg_chop/register.h"
+#include "games/puzzle/animal_stack/register.h"
+#include "games/puzzle/block_fill/register.h"
+#include "games/puzzle/candy_path/register.h"
+#include "games/puzzle/pencil_stack/register.h"
+#include "games/puzzle/pop_it/register.h"
+#include "games/puzzle/puzzle_box/register.h"
+#include "games/puzzle/dot_connect/register.h"
 #include "games/puzzle/bomb_chips/register.h"
 #include "games/puzzle/match_bottles/register.h"
 #include "games/puzzle/pair_path/register.h"
@@ -40,6 +49,13 @@ void RegisterAll(engine::Registry& r) {
     levels::register_templates(r);
     pair_path::register_templates(r);
     match_bottles::register_templates(r);
+    block_fill::register_templates(r);
+    dot_connect::register_templates(r);
+    candy_path::register_templates(r);
+    puzzle_box::register_templates(r);
+    pop_it::register_templates(r);
+    pencil_stack::register_templates(r);
+    animal_stack::register_templates(r);
     bomb_chips::register_templates(r);
     basketball::register_templates(r);
     fruit_duel::register_templates(r);
@@ -50,6 +66,8 @@ void RegisterAll(engine::Registry& r) {
     spring_ball::register_templates(r);
     laser_phone::register_templates(r);
     teeth::register_templates(r);
+    gun_toy::register_templates(r);
+    squid_candy::register_templates(r);
     veg_chop::register_templates(r);
     orbit_circle::register_templates(r);
     hammer_nail::register_templates(r);

@@ -2,8 +2,12 @@
 #include "shell/camera_change.h"
 
 #include "platform/device/device.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui.h"
 #include "platform/store/prefs.h"
 #include "services/admob.h"
+#include "shell/common/camera_background.h"
+#include "shell/ui_kit.h"
 #include "shell/ui_manager.h"
 
 using namespace engine;
@@ -40,4 +44,22 @@ void CameraToggle::Toggle(Behaviour* owner) {
 Routine CameraToggle::_Check() {
     if (Device::systemMemorySize() <= 2048) co_await Wait(3);
     isEnable = false;
+}
+
+GameObject* MakeCameraPictureBehind(Transform* parent, Color sky) {
+    GameObject* skyGo = GameObject::Create("SkyCamera", parent);
+    auto* cam = skyGo->AddComponent<Camera>();
+    cam->depth = -1;
+    cam->cullingMask = 0;
+    cam->backgroundColor = sky;
+    Canvas* c = kit::MakeCanvas("CameraPictureCanvas", 0, parent);
+    c->set_renderMode(RenderMode::ScreenSpaceCamera);
+    c->set_worldCamera(cam);
+    GameObject* picture = CreateWidget("CameraPicture", c->transform());
+    static_cast<RectTransform*>(picture->transform())->Stretch();
+    picture->SetActive(false);
+    auto* raw = picture->AddComponent<RawImage>();
+    raw->set_raycastTarget(false);
+    picture->AddComponent<CameraSetting>()->m_RawImage = raw;
+    return picture;
 }

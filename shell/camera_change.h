@@ -20,3 +20,7 @@ struct CameraToggle {
 private:
     engine::Routine _Check();
 };
+
+// A camera behind the game's (depth -1, drawing no objects) that clears to `sky`, with a hidden full-screen
+// live camera picture on its own canvas; returns the picture. The game's camera clears only depth over it.
+engine::GameObject* MakeCameraPictureBehind(engine::Transform* parent, engine::Color sky);

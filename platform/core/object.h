@@ -26,6 +26,22 @@ class Collider;
 class Collision;
 struct PointerEventData;
 
+// Contact callbacks, as bits: a component records the ones it does not take (see Component::MayHear).
+enum ContactHook : unsigned {
+    kHookCollisionEnter2D = 1 << 0,
+    kHookCollisionStay2D = 1 << 1,
+    kHookCollisionExit2D = 1 << 2,
+    kHookTriggerEnter2D = 1 << 3,
+    kHookTriggerStay2D = 1 << 4,
+    kHookTriggerExit2D = 1 << 5,
+    kHookCollisionEnter = 1 << 6,
+    kHookCollisionStay = 1 << 7,
+    kHookCollisionExit = 1 << 8,
+    kHookTriggerEnter = 1 << 9,
+    kHookTriggerStay = 1 << 10,
+    kHookTriggerExit = 1 << 11,
+};
+
 // Thrown when a null or destroyed reference is dereferenced.
 class MissingObject : public std::runtime_error {
 public:
@@ -103,10 +119,15 @@ public:
     virtual void OnDestroy() {}
     // Behaviour overrides; a plain component is always enabled.
     virtual bool isEnabledFlag() const { return true; }
+    // False once it is known not to take this contact callback: a plain component takes none, a behaviour's
+    // hook that was never overridden marks itself the first time it runs. Lets the physics skip silent objects.
+    bool MayHear(unsigned hooks) const { return (quietHooks_ & hooks) != hooks; }
+    unsigned hearableHooks() const { return ~quietHooks_; }
 
 protected:
     friend class GameObject;
     friend class Context;
+    unsigned quietHooks_ = ~0u;
     GameObject* go_ = nullptr;
     bool awoken_ = false;
     bool destroyed_ = false;
@@ -115,6 +136,7 @@ protected:
 
 class Behaviour : public Component {
 public:
+    Behaviour() { quietHooks_ = 0; }
     ~Behaviour() override;
     bool enabled() const { return enabled_; }
     void set_enabled(bool e);
@@ -144,19 +166,19 @@ public:
     virtual void OnMouseDrag() {}
     virtual void OnMouseUp() {}
     virtual void OnMouseUpAsButton() {}
-    // Contacts.
-    virtual void OnCollisionEnter2D(Collision2D&) {}
-    virtual void OnCollisionStay2D(Collision2D&) {}
-    virtual void OnCollisionExit2D(Collision2D&) {}
-    virtual void OnTriggerEnter2D(Collider2D*) {}
-    virtual void OnTriggerStay2D(Collider2D*) {}
-    virtual void OnTriggerExit2D(Collider2D*) {}
-    virtual void OnCollisionEnter(Collision&) {}
-    virtual void OnCollisionStay(Collision&) {}
-    virtual void OnCollisionExit(Collision&) {}
-    virtual void OnTriggerEnter(Collider*) {}
-    virtual void OnTriggerStay(Collider*) {}
-    virtual void OnTriggerExit(Collider*) {}
+    // Contacts; the defaults record that they are not taken.
+    virtual void OnCollisionEnter2D(Collision2D&) { quietHooks_ |= kHookCollisionEnter2D; }
+    virtual void OnCollisionStay2D(Collision2D&) { quietHooks_ |= kHookCollisionStay2D; }
+    virtual void OnCollisionExit2D(Collision2D&) { quietHooks_ |= kHookCollisionExit2D; }
+    virtual void OnTriggerEnter2D(Collider2D*) { quietHooks_ |= kHookTriggerEnter2D; }
+    virtual void OnTriggerStay2D(Collider2D*) { quietHooks_ |= kHookTriggerStay2D; }
+    virtual void OnTriggerExit2D(Collider2D*) { quietHooks_ |= kHookTriggerExit2D; }
+    virtual void OnCollisionEnter(Collision&) { quietHooks_ |= kHookCollisionEnter; }
+    virtual void OnCollisionStay(Collision&) { quietHooks_ |= kHookCollisionStay; }
+    virtual void OnCollisionExit(Collision&) { quietHooks_ |= kHookCollisionExit; }
+    virtual void OnTriggerEnter(Collider*) { quietHooks_ |= kHookTriggerEnter; }
+    virtual void OnTriggerStay(Collider*) { quietHooks_ |= kHookTriggerStay; }
+    virtual void OnTriggerExit(Collider*) { quietHooks_ |= kHookTriggerExit; }
     // Does this behaviour override the per-frame hooks? Lets the loop skip the rest.
     virtual bool wantsPointerEvents() const { return false; }
 

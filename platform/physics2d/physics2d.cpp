@@ -34,6 +34,12 @@ float Angle2D(const Transform* t) {
     return std::atan2(r.y, r.x);
 }
 
+// Quaternion::Euler(0, 0, deg), the same numbers without its two identity turns.
+Quaternion ZTurn(float deg) {
+    float h = deg * kDeg2Rad * 0.5f;
+    return {0, 0, std::sin(h), std::cos(h)};
+}
+
 float WrapPi(float a) {
     a = std::fmod(a + kPi, 2 * kPi);
     if (a < 0) a += 2 * kPi;
@@ -297,9 +303,7 @@ bool Collider2D::OverlapPoint(Vector2 p) const {
 }
 bool Collider2D::IsTouching(const Collider2D* other) const {
     if (!world_ || !other) return false;
-    auto key = instanceId() < other->instanceId() ? std::make_pair(instanceId(), other->instanceId())
-                                                  : std::make_pair(other->instanceId(), instanceId());
-    return world_->pairs_.count(key) > 0;
+    return world_->pairs_.Contains(this, other);
 }
 int Collider2D::OverlapCollider(const ContactFilter2D& filter, std::vector<Collider2D*>& results) const {
     return Physics2D::OverlapCollider(this, filter, results);
@@ -400,7 +404,7 @@ void Rigidbody2D::set_position(Vector2 p) {
 }
 float Rigidbody2D::rotation() const { return (body_ ? body_->GetAngle() : Angle2D(transform())) * kRad2Deg; }
 void Rigidbody2D::set_rotation(float deg) {
-    transform()->set_rotation(Quaternion::Euler(0, 0, deg));
+    transform()->set_rotation(ZTurn(deg));
     if (world_) world_->SyncTransforms();
 }
 void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
@@ -432,7 +436,7 @@ void Rigidbody2D::MovePosition(Vector2 p) {
 }
 void Rigidbody2D::MoveRotation(float deg) {
     if (!body_) {
-        transform()->set_rotation(Quaternion::Euler(0, 0, deg));
+        transform()->set_rotation(ZTurn(deg));
         return;
     }
     hasMoveRot_ = true;
@@ -509,6 +513,7 @@ void Physics2DWorld::EnsureBody(Rigidbody2D* rb) {
     rb->world_ = this;
     rb->seenPos_ = p;
     rb->seenAngle_ = a;
+    rb->seenVersion_ = rb->transform()->version();
     bodies_.push_back(rb);
     UpdateMass(rb);
 }
@@ -585,24 +590,10 @@ void Physics2DWorld::RemoveCollider(Collider2D* c, bool fireExits) {
     c->world_ = nullptr;
     c->body_ = nullptr;
     std::vector<Pair> gone;
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->second.a.get() == c || it->second.b.get() == c) {
-            if (it->second.entered) gone.push_back(it->second);
-            it = pairs_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    pairs_.Drop(c, gone);
     if (!fireExits) return;
-    for (auto& p : gone) {
-        Collider2D* a = p.a.get();
-        Collider2D* b = p.b.get();
-        if (!a || !b) continue;
-        int kind = p.trigger ? 0 : 1;
-        p.points.clear();
-        Deliver(a, b, p, true, kind, 2);
-        if (p.a && p.b) Deliver(b, a, p, false, kind, 2);
-    }
+    ContactTable<Pair>::DeliverExits(gone, [this](Collider2D* s, Collider2D* o, Pair& p, bool selfIsA, int kind,
+                                                  int phase) { Deliver(s, o, p, selfIsA, kind, phase); });
 }
 
 void Physics2DWorld::RebuildCollider(Collider2D* c) {
@@ -713,8 +704,11 @@ void Physics2DWorld::OnComponentDestroyed(Component* c) {
 void Physics2DWorld::SyncTransforms() {
     for (Rigidbody2D* rb : bodies_) {
         Transform* t = rb->transform();
+        // A root transform untouched since it was read can't have moved (a parent's move leaves no mark).
+        if (!t->parent() && !t->isRect() && t->version() == rb->seenVersion_) continue;
         Vector3 p = t->position();
         float a = Angle2D(t);
+        rb->seenVersion_ = t->version();
         if (p == rb->seenPos_ && a == rb->seenAngle_) continue;
         rb->body_->SetTransform({p.x, p.y}, a);
         if (rb->body_->GetType() != b2_staticBody) rb->body_->SetAwake(true);
@@ -767,11 +761,8 @@ void Physics2DWorld::Step(float dt) {
     w.SetGravity(B(gravity));
     SyncTransforms();
 
-    struct Saved {
-        Vector2 pos, vel;
-        float angVel;
-    };
-    std::vector<Saved> saved(bodies_.size());
+    std::vector<Saved>& saved = saved_;
+    saved.resize(bodies_.size());
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody2D* rb = bodies_[i];
         b2Body* b = rb->body_;
@@ -831,7 +822,7 @@ void Physics2DWorld::Step(float dt) {
         bool moved = bp.x != rb->seenPos_.x || bp.y != rb->seenPos_.y;
         bool turned = std::fabs(WrapPi(ba - rb->seenAngle_)) > 1e-7f;
         if (moved) t->set_position({bp.x, bp.y, t->position().z});
-        if (turned) t->set_rotation(Quaternion::Euler(0, 0, ba * kRad2Deg));
+        if (turned) t->set_rotation(ZTurn(ba * kRad2Deg));
         if (moved || turned) {
             rb->seenPos_ = t->position();
             rb->seenAngle_ = Angle2D(t);
@@ -840,128 +831,122 @@ void Physics2DWorld::Step(float dt) {
                 b->SetTransform({rb->seenPos_.x, rb->seenPos_.y}, turned ? rb->seenAngle_ : ba);
                 if (!turned) rb->seenAngle_ = Angle2D(t);
             }
+            rb->seenVersion_ = t->version();
         }
     }
 
     // Touching pairs after the step: Box2D's contacts, then our own pass for the pairs it skips.
-    std::map<PairKey, Pair> current;
-    auto pairFor = [&](Collider2D* x, Collider2D* y) -> Pair& {
-        if (x->instanceId() > y->instanceId()) std::swap(x, y);
-        auto& p = current[{x->instanceId(), y->instanceId()}];
-        if (!p.a) {
-            p.a = x;
-            p.b = y;
-            p.trigger = x->isTrigger_ || y->isTrigger_;
-        }
-        return p;
-    };
+    pairs_.BeginStep();
+    hearing_.BeginStep();
+    constexpr unsigned kHears = kHookCollisionEnter2D | kHookCollisionStay2D;
     for (b2Contact* k = w.GetContactList(); k; k = k->GetNext()) {
         if (!k->IsTouching() || !k->IsEnabled()) continue;
         Collider2D* ca = ColliderOf(k->GetFixtureA());
         Collider2D* cb = ColliderOf(k->GetFixtureB());
         if (!ca || !cb || ca == cb) continue;
-        Pair& p = pairFor(ca, cb);
-        if (p.trigger) continue;
-        b2WorldManifold wm;
-        k->GetWorldManifold(&wm);
-        Vector2 n = V(wm.normal);  // from fixture A to fixture B
-        if (p.a.get() == ca) n = -n;
-        for (int i = 0; i < k->GetManifold()->pointCount; ++i) {
-            ContactPoint2D cp;
-            cp.point = V(wm.points[i]);
-            cp.normal = n;
-            cp.separation = wm.separations[i];
-            cp.collider = p.b.get();
-            cp.otherCollider = p.a.get();
-            p.points.push_back(cp);
+        bool first;
+        Pair& p = pairs_.Touch(ca, cb, first);
+        if (first) {
+            p.trigger = ca->isTrigger_ || cb->isTrigger_;
+            p.points.clear();
+            // Contact points cost a manifold each; only listeners read them.
+            p.hasPoints = !p.trigger && ((hearing_.Of(ca) | hearing_.Of(cb)) & kHears);
         }
+        if (p.trigger || !p.hasPoints) continue;
+        FillPoints(p, k, ca);
     }
-    struct Query : b2QueryCallback {
-        std::vector<b2Fixture*> found;
-        bool ReportFixture(b2Fixture* f) override {
-            found.push_back(f);
-            return true;
-        }
-    };
     for (Collider2D* c : colliders_) {
         if (!c->isTrigger_ || c->fixtures_.empty()) continue;
         b2Body* body = c->fixtures_.front()->GetBody();
         if (!body->IsEnabled() || body->GetType() == b2_dynamicBody) continue;
         for (b2Fixture* f : c->fixtures_) {
             for (int ci = 0; ci < ProxyCount(f); ++ci) {
-                Query q;
+                struct Query : b2QueryCallback {
+                    std::vector<b2Fixture*>* found;
+                    bool ReportFixture(b2Fixture* g) override {
+                        found->push_back(g);
+                        return true;
+                    }
+                } q;
+                found_.clear();
+                q.found = &found_;
                 w.QueryAABB(&q, f->GetAABB(ci));
-                for (b2Fixture* g : q.found) {
+                for (b2Fixture* g : found_) {
                     b2Body* gb = g->GetBody();
                     Collider2D* other = ColliderOf(g);
                     if (gb == body || gb->GetType() == b2_dynamicBody || !other || other == c) continue;
                     if (!impl_->ShouldCollide(f, g)) continue;
-                    PairKey key = c->instanceId() < other->instanceId()
-                                      ? PairKey{c->instanceId(), other->instanceId()}
-                                      : PairKey{other->instanceId(), c->instanceId()};
-                    if (current.count(key)) continue;
+                    if (pairs_.TouchedNow(c, other)) continue;
                     bool hit = false;
                     for (int gi = 0; gi < g->GetShape()->GetChildCount() && !hit; ++gi)
                         hit = b2TestOverlap(f->GetShape(), ci, g->GetShape(), gi, body->GetTransform(), gb->GetTransform());
-                    if (hit) pairFor(c, other);
+                    if (!hit) continue;
+                    bool first;
+                    Pair& p = pairs_.Touch(c, other, first);
+                    p.trigger = true;
+                    p.points.clear();
+                    p.hasPoints = false;
                 }
             }
         }
     }
-    for (auto& [key, p] : current) {
+    pairs_.ForTouched([](Pair& p) {
         Rigidbody2D* ra = p.a->body_;
         Rigidbody2D* rb = p.b->body_;
-        auto prev = pairs_.find(key);
-        bool isNew = prev == pairs_.end() || !prev->second.entered;
+        bool isNew = !p.entered;
         Vector2 va = ra ? (isNew ? ra->preVelocity_ : ra->velocity()) : Vector2{};
         Vector2 vb = rb ? (isNew ? rb->preVelocity_ : rb->velocity()) : Vector2{};
         p.relVel = vb - va;
         for (auto& cp : p.points) cp.relativeVelocity = p.relVel;
-    }
-    Dispatch(current);
+    });
+    pairs_.Deliver([this](Collider2D* s, Collider2D* o, Pair& p, bool selfIsA, int kind, int phase) {
+        Deliver(s, o, p, selfIsA, kind, phase);
+    });
+    hearing_.EndStep();
 }
 
-void Physics2DWorld::Dispatch(std::map<PairKey, Pair>& current) {
-    std::map<PairKey, Pair> previous = std::move(pairs_);
-    pairs_ = std::move(current);
-    std::vector<std::pair<PairKey, bool>> events;  // key, is enter
-    for (auto& [key, p] : pairs_) {
-        auto it = previous.find(key);
-        bool was = it != previous.end() && it->second.entered;
-        if (was) p.entered = true;
-        events.push_back({key, !was});
-    }
-    std::vector<Pair> exits;
-    for (auto& [key, p] : previous)
-        if (p.entered && !pairs_.count(key)) exits.push_back(p);
-
-    for (auto& [key, enter] : events) {
-        auto it = pairs_.find(key);
-        if (it == pairs_.end()) continue;
-        if (enter) it->second.entered = true;
-        Pair p = it->second;
-        Collider2D* a = p.a.get();
-        Collider2D* b = p.b.get();
-        if (!a || !b) continue;
-        int kind = p.trigger ? 0 : 1;
-        int phase = enter ? 0 : 1;
-        Deliver(a, b, p, true, kind, phase);
-        if (p.a && p.b && pairs_.count(key)) Deliver(b, a, p, false, kind, phase);
-    }
-    for (auto& p : exits) {
-        Collider2D* a = p.a.get();
-        Collider2D* b = p.b.get();
-        if (!a || !b) continue;
-        int kind = p.trigger ? 0 : 1;
-        p.points.clear();
-        Deliver(a, b, p, true, kind, 2);
-        if (p.a && p.b) Deliver(b, a, p, false, kind, 2);
+// Appends the points of one Box2D contact, as seen from the pair's a.
+void Physics2DWorld::FillPoints(Pair& p, b2Contact* k, Collider2D* ca) {
+    b2WorldManifold wm;
+    k->GetWorldManifold(&wm);
+    Vector2 n = V(wm.normal);  // from fixture A to fixture B
+    if (p.a.get() == ca) n = -n;
+    for (int i = 0; i < k->GetManifold()->pointCount; ++i) {
+        ContactPoint2D cp;
+        cp.point = V(wm.points[i]);
+        cp.normal = n;
+        cp.separation = wm.separations[i];
+        cp.collider = p.b.get();
+        cp.otherCollider = p.a.get();
+        cp.relativeVelocity = p.relVel;
+        p.points.push_back(cp);
     }
 }
 
-void Physics2DWorld::Deliver(Collider2D* self, Collider2D* other, const Pair& p, bool selfIsA, int kind, int phase) {
+// A listener came up during this step's callbacks: find the pair's contacts again from a's bodies.
+void Physics2DWorld::FillPointsLate(Pair& p) {
+    p.hasPoints = true;
+    Collider2D* a = p.a.get();
+    Collider2D* b = p.b.get();
+    if (!a || !b) return;
+    for (b2Fixture* f : a->fixtures_)
+        for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next) {
+            b2Contact* k = e->contact;
+            if (!k->IsTouching() || !k->IsEnabled()) continue;
+            b2Fixture* fa = k->GetFixtureA();
+            b2Fixture* fb = k->GetFixtureB();
+            if ((fa == f && ColliderOf(fb) == b) || (fb == f && ColliderOf(fa) == b)) FillPoints(p, k, ColliderOf(fa));
+        }
+}
+
+void Physics2DWorld::Deliver(Collider2D* self, Collider2D* other, Pair& p, bool selfIsA, int kind, int phase) {
+    static const unsigned hooks[2][3] = {{kHookTriggerEnter2D, kHookTriggerStay2D, kHookTriggerExit2D},
+                                         {kHookCollisionEnter2D, kHookCollisionStay2D, kHookCollisionExit2D}};
     GameObject* go = self->gameObject();
-    if (!go || go->isDestroying() || !go->activeInHierarchy()) return;
+    if (!go || !(hearing_.Of(self) & hooks[kind][phase])) return;
+    if (go->isDestroying() || !go->activeInHierarchy()) return;
+    hearing_.NoteCall();
+    if (kind == 1 && phase != 2 && !p.hasPoints) FillPointsLate(p);
     std::vector<Ref<Behaviour>> targets = ContactListeners<Collider2D, Rigidbody2D>(self);
     Collision2D col;
     Ref<Collider2D> otherRef(other);

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "platform/core/context.h"
+#include "platform/physics2d/contact_dispatch.h"
 #include "platform/physics2d/layers.h"
 
 class b2Body;
+class b2Contact;
 class b2Fixture;
 
 namespace engine {
@@ -102,6 +104,7 @@ struct ColliderShape2D {
 
 class Collider2D : public Behaviour {
 public:
+    Collider2D() { quietHooks_ = ~0u; }  // takes no contact callbacks itself
     bool isTrigger() const { return isTrigger_; }
     void set_isTrigger(bool t);
     Vector2 offset() const { return offset_; }
@@ -129,6 +132,8 @@ protected:
     void Refresh();
 
 private:
+    friend class HearingCache;
+    unsigned hearsStep_ = 0, hears_ = 0;  // HearingCache
     friend class Physics2DWorld;
     friend class Rigidbody2D;
     friend class Physics2D;
@@ -218,6 +223,7 @@ private:
 
 class Rigidbody2D : public Behaviour {
 public:
+    Rigidbody2D() { quietHooks_ = ~0u; }  // takes no contact callbacks itself
     RigidbodyType2D bodyType() const { return type_; }
     void set_bodyType(RigidbodyType2D t);
     bool isKinematic() const { return type_ == RigidbodyType2D::Kinematic; }
@@ -281,6 +287,7 @@ private:
     b2Body* body_ = nullptr;
     Vector3 seenPos_;
     float seenAngle_ = 0;
+    unsigned seenVersion_ = ~0u;  // the transform's version when seenPos_ and seenAngle_ were read
     Vector2 preVelocity_;
 };
 
@@ -330,16 +337,25 @@ private:
         Ref<Collider2D> a, b;
         bool trigger = false;
         bool entered = false;
+        bool hasPoints = false;  // filled only when a side listens to collisions
+        unsigned stamp = 0;
         Vector2 relVel;  // b's velocity less a's, as the contact began
         std::vector<ContactPoint2D> points;  // as seen from a
     };
-    using PairKey = std::pair<int, int>;
-    void Dispatch(std::map<PairKey, Pair>& current);
-    void Deliver(Collider2D* self, Collider2D* other, const Pair& p, bool selfIsA, int kind, int phase);
+    void FillPoints(Pair& p, b2Contact* k, Collider2D* ca);
+    void FillPointsLate(Pair& p);
+    void Deliver(Collider2D* self, Collider2D* other, Pair& p, bool selfIsA, int kind, int phase);
     std::unique_ptr<Impl> impl_;
     std::vector<Collider2D*> colliders_;
     std::vector<Rigidbody2D*> bodies_;
-    std::map<PairKey, Pair> pairs_;
+    ContactTable<Pair> pairs_;
+    HearingCache hearing_;
+    struct Saved {
+        Vector2 pos, vel;
+        float angVel;
+    };
+    std::vector<Saved> saved_;  // kept between steps, as the query scratch
+    std::vector<b2Fixture*> found_;
     unsigned ignore_[32] = {};
 };
 

@@ -446,6 +446,49 @@ TEST_F(Physics2DTest, SameInputsGiveTheSamePosesAfter600Steps) {
     SetUp();
 }
 
+// Contacts skip objects without listeners and fill points only for readers; these are the listeners that
+// must still hear every step with the points: one that takes only stays, and one added by another's callback.
+struct StayOnly : Behaviour {
+    int stays = 0, points = 0;
+    void OnCollisionStay2D(Collision2D& c) override {
+        ++stays;
+        points = c.contactCount();
+    }
+};
+struct AddsAListener : Behaviour {
+    GameObject* onto = nullptr;
+    void OnCollisionStay2D(Collision2D&) override {
+        if (onto && !onto->GetComponent<StayOnly>()) onto->AddComponent<StayOnly>();
+    }
+};
+
+TEST_F(Physics2DTest, ListenersThatComeLateOrHearOnlyStaysGetTheirContactPoints) {
+    Ground();
+    auto* quiet = Box({-3, 0.9f});   // resting: touches from the first step
+    auto* loud = Box({3, 0.9f});
+    auto* late = Box({0, 0.9f});
+    auto* stayer = loud->AddComponent<StayOnly>();
+    Steps(5);
+    EXPECT_EQ(stayer->stays, 4);  // the first touching step is the enter
+    EXPECT_GT(stayer->points, 0);
+    // A behaviour added now, from the loud box's callback that runs before the late box's pair.
+    loud->AddComponent<AddsAListener>()->onto = late;
+    Steps(1);
+    auto* added = late->GetComponent<StayOnly>();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->stays, 1);  // heard in the same step
+    EXPECT_GT(added->points, 0);
+    Steps(1);
+    EXPECT_GT(added->stays, 1);
+    EXPECT_GT(added->points, 0);
+    EXPECT_EQ(quiet->GetComponents<Behaviour>().size(), 2u);  // collider and body only, never called
+    EXPECT_EQ(Context::get().GetSystem<Physics2DWorld>().contactPairCount(), 3u);
+    // Lifting one box off ends its pair; the others stay.
+    quiet->transform()->set_position({-3, 5, 0});
+    Steps(1);
+    EXPECT_EQ(Context::get().GetSystem<Physics2DWorld>().contactPairCount(), 2u);
+}
+
 TEST_F(Physics2DTest, AGameWithoutBodiesBuildsNoWorld) {
     auto* g = GameObject::Create("plain");
     (void)g;

@@ -79,6 +79,7 @@ struct Physics3DWorld::Impl {
     std::vector<std::unique_ptr<Physics3DWorld::Obj>> objs;
     Filter filter;
     Vector3 appliedGravity{0, -9.81f, 0};
+    std::vector<std::pair<btVector3, btVector3>> saved;  // velocities around a step, kept between steps
 
     btDiscreteDynamicsWorld& W(Physics3DWorld* owner) {
         if (!world) {
@@ -656,23 +657,10 @@ void Physics3DWorld::RemoveCollider(Collider* c, bool fireExits) {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
     c->world_ = nullptr;
     std::vector<Pair> gone;
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->second.a.get() == c || it->second.b.get() == c) {
-            if (it->second.entered) gone.push_back(it->second);
-            it = pairs_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    pairs_.Drop(c, gone);
     if (!fireExits) return;
-    for (auto& p : gone) {
-        Collider* a = p.a.get();
-        Collider* b = p.b.get();
-        if (!a || !b) continue;
-        p.points.clear();
-        Deliver(a, b, p, true, p.trigger ? 0 : 1, 2);
-        if (p.a && p.b) Deliver(b, a, p, false, p.trigger ? 0 : 1, 2);
-    }
+    ContactTable<Pair>::DeliverExits(gone, [this](Collider* s, Collider* o, Pair& p, bool selfIsA, int kind,
+                                                  int phase) { Deliver(s, o, p, selfIsA, kind, phase); });
 }
 
 void Physics3DWorld::RebuildCollider(Collider* c) {
@@ -752,7 +740,8 @@ void Physics3DWorld::Step(float dt) {
     w.getSolverInfo().m_numIterations = std::max(1, defaultSolverIterations);
     SyncTransforms();
 
-    std::vector<std::pair<btVector3, btVector3>> saved(bodies_.size());
+    auto& saved = impl_->saved;
+    saved.resize(bodies_.size());
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody* rb = bodies_[i];
         btRigidBody* b = static_cast<Obj*>(rb->obj_)->body();
@@ -824,14 +813,14 @@ void Physics3DWorld::Step(float dt) {
         }
     }
 
-    std::map<PairKey, Pair> current;
+    pairs_.BeginStep();
+    hearing_.BeginStep();
     auto pairFor = [&](Collider* x, Collider* y, bool trigger) -> Pair& {
-        if (x->instanceId() > y->instanceId()) std::swap(x, y);
-        auto& p = current[{x->instanceId(), y->instanceId()}];
-        if (!p.a) {
-            p.a = x;
-            p.b = y;
+        bool first;
+        Pair& p = pairs_.Touch(x, y, first);
+        if (first) {
             p.trigger = trigger;
+            p.points.clear();
         }
         return p;
     };
@@ -891,56 +880,27 @@ void Physics3DWorld::Step(float dt) {
             pairFor(c, oc, true).trigger = true;
         }
     }
-    for (auto& [key, p] : current) {
+    pairs_.ForTouched([](Pair& p) {
         Rigidbody* ra = p.a->attachedRigidbody();
         Rigidbody* rb = p.b->attachedRigidbody();
-        auto prev = pairs_.find(key);
-        bool isNew = prev == pairs_.end() || !prev->second.entered;
+        bool isNew = !p.entered;
         Vector3 va = ra && ra->obj_ ? (isNew ? ra->preVelocity_ : ra->velocity()) : Vector3{};
         Vector3 vb = rb && rb->obj_ ? (isNew ? rb->preVelocity_ : rb->velocity()) : Vector3{};
         p.relVel = vb - va;
-    }
-    Dispatch(current);
-}
-
-void Physics3DWorld::Dispatch(std::map<PairKey, Pair>& current) {
-    std::map<PairKey, Pair> previous = std::move(pairs_);
-    pairs_ = std::move(current);
-    std::vector<std::pair<PairKey, bool>> events;
-    for (auto& [key, p] : pairs_) {
-        auto it = previous.find(key);
-        bool was = it != previous.end() && it->second.entered;
-        if (was) p.entered = true;
-        events.push_back({key, !was});
-    }
-    std::vector<Pair> exits;
-    for (auto& [key, p] : previous)
-        if (p.entered && !pairs_.count(key)) exits.push_back(p);
-    for (auto& [key, enter] : events) {
-        auto it = pairs_.find(key);
-        if (it == pairs_.end()) continue;
-        if (enter) it->second.entered = true;
-        Pair p = it->second;
-        Collider* a = p.a.get();
-        Collider* b = p.b.get();
-        if (!a || !b) continue;
-        int kind = p.trigger ? 0 : 1, phase = enter ? 0 : 1;
-        Deliver(a, b, p, true, kind, phase);
-        if (p.a && p.b && pairs_.count(key)) Deliver(b, a, p, false, kind, phase);
-    }
-    for (auto& p : exits) {
-        Collider* a = p.a.get();
-        Collider* b = p.b.get();
-        if (!a || !b) continue;
-        p.points.clear();
-        Deliver(a, b, p, true, p.trigger ? 0 : 1, 2);
-        if (p.a && p.b) Deliver(b, a, p, false, p.trigger ? 0 : 1, 2);
-    }
+    });
+    pairs_.Deliver([this](Collider* s, Collider* o, Pair& p, bool selfIsA, int kind, int phase) {
+        Deliver(s, o, p, selfIsA, kind, phase);
+    });
+    hearing_.EndStep();
 }
 
 void Physics3DWorld::Deliver(Collider* self, Collider* other, const Pair& p, bool selfIsA, int kind, int phase) {
+    static const unsigned hooks[2][3] = {{kHookTriggerEnter, kHookTriggerStay, kHookTriggerExit},
+                                         {kHookCollisionEnter, kHookCollisionStay, kHookCollisionExit}};
     GameObject* go = self->gameObject();
-    if (!go || go->isDestroying() || !go->activeInHierarchy()) return;
+    if (!go || !(hearing_.Of(self) & hooks[kind][phase])) return;
+    if (go->isDestroying() || !go->activeInHierarchy()) return;
+    hearing_.NoteCall();
     std::vector<Ref<Behaviour>> targets = ContactListeners<Collider, Rigidbody>(self);
     Collision col;
     Ref<Collider> otherRef(other);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/context.h"
+#include "platform/physics2d/contact_dispatch.h"
 #include "platform/physics2d/layers.h"
 
 namespace engine {
@@ -94,6 +95,7 @@ struct ColliderShape3D {
 
 class Collider : public Behaviour {
 public:
+    Collider() { quietHooks_ = ~0u; }  // takes no contact callbacks itself
     bool isTrigger() const { return isTrigger_; }
     void set_isTrigger(bool t);
     std::shared_ptr<PhysicMaterial> sharedMaterial() const { return material_; }
@@ -113,6 +115,8 @@ protected:
     void Refresh();
 
 private:
+    friend class HearingCache;
+    unsigned hearsStep_ = 0, hears_ = 0;  // HearingCache
     friend class Physics3DWorld;
     friend class Rigidbody;
     friend class Physics;
@@ -187,6 +191,7 @@ private:
 
 class Rigidbody : public Behaviour {
 public:
+    Rigidbody() { quietHooks_ = ~0u; }  // takes no contact callbacks itself
     float mass() const { return mass_; }
     void set_mass(float m);
     float drag() const { return drag_; }
@@ -293,16 +298,16 @@ private:
         Ref<Collider> a, b;
         bool trigger = false;
         bool entered = false;
+        unsigned stamp = 0;
         Vector3 relVel;
         std::vector<ContactPoint> points;  // as seen from a
     };
-    using PairKey = std::pair<int, int>;
-    void Dispatch(std::map<PairKey, Pair>& current);
     void Deliver(Collider* self, Collider* other, const Pair& p, bool selfIsA, int kind, int phase);
     std::unique_ptr<Impl> impl_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
-    std::map<PairKey, Pair> pairs_;
+    ContactTable<Pair> pairs_;
+    HearingCache hearing_;
     unsigned ignore_[32] = {};
 };
 

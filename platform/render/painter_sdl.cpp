@@ -1,13 +1,14 @@
-// The SDL back end: SDL_Renderer drawing into a 1080x1920 target, shown letterboxed in a window
-// or kept offscreen (software renderer into a surface) for headless shots.
+// The SDL back end: SDL_Renderer drawing straight into a window at its own size, letterboxed, or offscreen into
+// a 1080x1920 surface with the software renderer for headless shots.
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -18,11 +19,27 @@ namespace engine {
 
 namespace {
 
+// One row of a blended fill: each byte becomes inva * byte / 255 + add (SDL's sums, per channel).
+[[gnu::noinline]] void BlendRow(uint8_t* __restrict row, int pixels, unsigned inva, const uint8_t add[4]) {
+    const uint8_t a0 = add[0], a1 = add[1], a2 = add[2], a3 = add[3];
+    const uint16_t k = (uint16_t)inva;
+    for (int x = 0; x < pixels; ++x) {
+        uint8_t* p = row + x * 4;
+        p[0] = (uint8_t)((uint16_t)(k * p[0]) / 255 + a0);
+        p[1] = (uint8_t)((uint16_t)(k * p[1]) / 255 + a1);
+        p[2] = (uint8_t)((uint16_t)(k * p[2]) / 255 + a2);
+        p[3] = (uint8_t)((uint16_t)(k * p[3]) / 255 + a3);
+    }
+}
+
 class SdlPainter : public Painter {
 public:
-    explicit SdlPainter(SDL_Renderer* r) : r_(r) {}
+    // surface: the software renderer's own target, which blended fills then write straight into (null in a window).
+    explicit SdlPainter(SDL_Renderer* r, SDL_Surface* surface = nullptr) : r_(r), surface_(surface) {}
     ~SdlPainter() override {
+        for (SDL_Texture* t : doomed_) SDL_DestroyTexture(t);
         for (auto& [id, e] : cache_) SDL_DestroyTexture(e.tex);
+        for (auto& [key, e] : prepared_) SDL_DestroyTexture(e.tex);
     }
     int width() const override { return kReferenceWidth; }
     int height() const override { return kReferenceHeight; }
@@ -33,23 +50,33 @@ public:
         ClipChanged();
     }
     void EndFrame() override {
-        // textures unused for a while are dropped so freed images do not pile up
-        for (auto it = cache_.begin(); it != cache_.end();)
-            if (frame_ - it->second.used > 300) {
-                SDL_DestroyTexture(it->second.tex);
-                it = cache_.erase(it);
-            } else {
-                ++it;
-            }
+        // textures unused for a while are dropped so freed images do not pile up; a prepared copy goes as
+        // soon as its sprite changes size or colour
+        Drop(cache_, 300);
+        Drop(prepared_, 2);
+        for (SDL_Texture* t : doomed_) SDL_DestroyTexture(t);
+        doomed_.clear();
     }
 
     void Clear(Color c, const Rect* area) override {
+        if (recording_) {
+            Cmd& k = cmds_.emplace_back();
+            k.clear = true;
+            k.color = c;
+            k.hasArea = area != nullptr;
+            if (area) k.area = *area;
+            return;
+        }
+        ClearNow(c, area);
+    }
+    void ClearNow(Color c, const Rect* area) {
         Rgba8 k = ToRgba8(c);
         SDL_RenderSetClipRect(r_, nullptr);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, k.r, k.g, k.b, k.a);
-        if (area) {
-            SDL_Rect rr = ToPixels(*area);
+        if (area || toWindow_) {
+            // in a window the frame is the letterboxed reference rectangle, not the whole window
+            SDL_Rect rr = area ? ToPixels(*area) : SDL_Rect{0, 0, kReferenceWidth, kReferenceHeight};
             SDL_RenderFillRect(r_, &rr);
         } else {
             SDL_RenderClear(r_);
@@ -62,6 +89,27 @@ public:
         CountDraw(idx.size());
         SDL_Texture* t = tex ? Upload(*tex) : nullptr;
         if (tex && !t) return;
+        if (recording_) {
+            Cmd& k = cmds_.emplace_back();
+            k.tex = t;
+            k.id = tex ? tex->id() : 0;
+            k.version = tex ? tex->version() : 0;
+            k.w = tex ? tex->width() : 0;
+            k.h = tex ? tex->height() : 0;
+            k.blend = blend_;
+            k.hasClip = !clips_.empty();
+            if (k.hasClip) k.clip = clips_.back();
+            k.v0 = verts_rec_.size();
+            k.i0 = idx_rec_.size();
+            verts_rec_.insert(verts_rec_.end(), v.begin(), v.end());
+            idx_rec_.insert(idx_rec_.end(), idx.begin(), idx.end());
+            k.vn = v.size();
+            k.in = idx.size();
+            return;
+        }
+        DrawNow(tex, t, tex ? tex->width() : 0, tex ? tex->height() : 0, v, idx);
+    }
+    void DrawNow(const Texture* tex, SDL_Texture* t, int W, int H, std::span<const Vertex> v, std::span<const int> idx) {
         SDL_BlendMode bm = Blend();
         if (t) SDL_SetTextureBlendMode(t, bm);
         else SDL_SetRenderDrawBlendMode(r_, bm);
@@ -73,7 +121,7 @@ public:
             if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
             // rectangles go through the blitters: far faster than triangles on the software renderer
             if (i + 5 < idx.size() && idx[i + 3] == a && idx[i + 4] == c && idx[i + 5] >= 0 && idx[i + 5] < n &&
-                DrawRect(tex, t, v[a], v[b], v[c], v[idx[i + 5]])) {
+                DrawRect(tex, t, W, H, v[a], v[b], v[c], v[idx[i + 5]])) {
                 i += 3;
                 continue;
             }
@@ -85,8 +133,12 @@ public:
         FlushTriangles(t);
     }
 
+    // The pixel format of the surfaces and textures: the one SDL's software blitters and fills have fast paths for.
+    static constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+
 protected:
     void ClipChanged() override {
+        if (recording_) return;  // each recorded draw keeps its clip
         if (clips_.empty()) {
             SDL_RenderSetClipRect(r_, nullptr);
             return;
@@ -115,14 +167,15 @@ private:
     }
     // A quad whose corners a, b, c, d form a rectangle (any rotation) with one colour and
     // axis-aligned texture coordinates: drawn with one copy. False when it is not such a quad.
-    bool DrawRect(const Texture* tex, SDL_Texture* t, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+    bool DrawRect(const Texture* tex, SDL_Texture* t, int W, int H, const Vertex& a, const Vertex& b, const Vertex& c,
+                  const Vertex& d) {
         if (!(a.color == b.color && b.color == c.color && c.color == d.color)) return false;
         Vector2 e1 = b.pos - a.pos, e3 = d.pos - a.pos;
         float l1 = e1.magnitude(), l3 = e3.magnitude();
         if (l1 < 0.5f || l3 < 0.5f) return false;
         if (std::fabs(Vector2::Dot(e1, e3)) > 1e-3f * l1 * l3) return false;
         if ((c.pos - (b.pos + e3)).magnitude() > 0.05f) return false;
-        if (tex) {
+        if (t) {
             if (a.uv.y != b.uv.y || c.uv.y != d.uv.y || a.uv.x != d.uv.x || b.uv.x != c.uv.x) return false;
         }
         float cross = e1.x * e3.y - e1.y * e3.x;
@@ -135,8 +188,16 @@ private:
         FlushTriangles(t);
         Rgba8 col = ToRgba8(a.color);
         if (!t) {
+            // An opaque colour blends to itself: fill it without the per-pixel blend.
+            if (surface_ && blend_ == BlendMode::Alpha && col.a < 255) {
+                BlendFill(dst, col);
+                return true;
+            }
+            bool opaque = col.a == 255 && blend_ == BlendMode::Alpha;
+            if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
             SDL_RenderFillRectF(r_, &dst);
+            if (opaque) SDL_SetRenderDrawBlendMode(r_, Blend());
             return true;
         }
         float u0 = a.uv.x, u1 = b.uv.x, v0 = a.uv.y, v1 = d.uv.y;
@@ -146,10 +207,25 @@ private:
         if (mirrored) flip ^= SDL_FLIP_VERTICAL;
         // texture coordinates outside 0..1 would need wrapping, which copies cannot do
         if (u0 < -1e-4f || v0 < -1e-4f || u1 > 1.0001f || v1 > 1.0001f) return false;
-        int W = tex->width(), H = tex->height();
         SDL_Rect src{(int)std::lround(u0 * W), (int)std::lround((1 - v1) * H), 0, 0};
         src.w = std::max(1, (int)std::lround(u1 * W) - src.x);
         src.h = std::max(1, (int)std::lround((1 - v0) * H) - src.y);
+        if (flip == SDL_FLIP_NONE && prepareCopies_ && tex) {
+            // The renderer copies to whole pixels: a copy stretched to that size and tinted blits on SDL's fast
+            // path, where a scaled or tinted copy goes through a scratch surface or the slow blitter every draw.
+            int w = (int)dst.w, h = (int)dst.h;
+            bool tinted = !(col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255), opaque = false;
+            if (w != src.w || h != src.h || tinted)
+                if (SDL_Texture* st = Prepared(*tex, src, w, h, col, opaque)) {
+                    // an opaque picture blends to itself: copy it without the per-pixel blend
+                    SDL_SetTextureBlendMode(st, opaque && blend_ == BlendMode::Alpha ? SDL_BLENDMODE_NONE : Blend());
+                    t = st;
+                    src = {0, 0, w, h};
+                    dst.w = (float)w;
+                    dst.h = (float)h;
+                    col = {255, 255, 255, 255};
+                }
+        }
         SDL_SetTextureColorMod(t, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(t, col.a);
         SDL_RenderCopyExF(r_, t, &src, &dst, mirrored ? angle : -angle, nullptr, (SDL_RendererFlip)flip);
@@ -175,11 +251,11 @@ private:
         auto& e = cache_[t.id()];
         e.used = frame_;
         if (e.tex && (e.w != t.width() || e.h != t.height())) {
-            SDL_DestroyTexture(e.tex);
+            doomed_.push_back(e.tex);  // a recorded draw may still use it this frame
             e.tex = nullptr;
         }
         if (!e.tex) {
-            e.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+            e.tex = SDL_CreateTexture(r_, kFormat, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
             if (!e.tex) return nullptr;
             e.w = t.width();
             e.h = t.height();
@@ -187,67 +263,262 @@ private:
             SDL_SetTextureScaleMode(e.tex, t.pointFilter ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         }
         if (e.version != t.version()) {
-            SDL_UpdateTexture(e.tex, nullptr, t.pixels().data(), t.width() * 4);
+            ToFormat(t.pixels().data(), t.width() * t.height(), swizzled_);
+            SDL_UpdateTexture(e.tex, nullptr, swizzled_.data(), t.width() * 4);
             e.version = t.version();
         }
         return e.tex;
+    }
+    // SDL's blended fill of the software renderer, the same sums per pixel, in a loop the compiler can widen:
+    // SDL's own one takes a full screen's fill for 12 ms.
+    void BlendFill(const SDL_FRect& f, Rgba8 col) {
+        SDL_RenderFlush(r_);  // the queued draws land first
+        SDL_Rect rr{(int)f.x, (int)f.y, std::max((int)f.w, 1), std::max((int)f.h, 1)}, area, clip{0, 0, surface_->w, surface_->h};
+        if (!clips_.empty()) {
+            clip = ToPixels(clips_.back());
+            if (clip.w <= 0 || clip.h <= 0) return;
+            SDL_Rect whole{0, 0, surface_->w, surface_->h};
+            if (!SDL_IntersectRect(&clip, &whole, &clip)) return;
+        }
+        if (!SDL_IntersectRect(&rr, &clip, &area) || col.a == 0) return;
+        const unsigned a = col.a, inva = 255 - a;
+        const uint8_t add[4] = {(uint8_t)(col.b * a / 255), (uint8_t)(col.g * a / 255), (uint8_t)(col.r * a / 255),
+                                (uint8_t)a};  // B, G, R, A in memory
+        for (int y = area.y; y < area.y + area.h; ++y)
+            BlendRow((uint8_t*)surface_->pixels + (size_t)y * surface_->pitch + (size_t)area.x * 4, area.w, inva, add);
+    }
+    // The texture's src part stretched to w x h and tinted (SDL's colour and alpha modulation), kept while the
+    // sprite keeps its size and colour.
+    SDL_Texture* Prepared(const Texture& t, const SDL_Rect& src, int w, int h, Rgba8 tint, bool& opaque) {
+        if (w <= 0 || h <= 0 || (long)w * h > (long)kReferenceWidth * kReferenceHeight) return nullptr;
+        uint32_t packedTint = (uint32_t)tint.r << 24 | (uint32_t)tint.g << 16 | (uint32_t)tint.b << 8 | tint.a;
+        PreparedKey key{t.id(), src.x, src.y, src.w, src.h, w, h, packedTint};
+        auto& e = prepared_[key];
+        e.used = frame_;
+        if (e.tex && e.version == t.version()) {
+            opaque = e.opaque;
+            return e.tex;
+        }
+        if (!e.tex) {
+            e.tex = SDL_CreateTexture(r_, kFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+            if (!e.tex) return nullptr;
+        }
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(t.pixels().data()), t.width(),
+                                                               t.height(), 32, t.width() * 4, SDL_PIXELFORMAT_ABGR8888);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+        bool ok = from && to;
+        if (ok) {
+            SDL_Rect dst{0, 0, w, h};
+            ok = (t.pointFilter ? SDL_SoftStretch(from, &src, to, &dst) : SDL_SoftStretchLinear(from, &src, to, &dst)) == 0;
+        }
+        if (ok) {
+            std::vector<uint8_t> packed((size_t)w * h * 4);
+            const unsigned m[4] = {tint.r, tint.g, tint.b, tint.a};
+            for (int y = 0; y < h; ++y) {
+                const uint8_t* row = (uint8_t*)to->pixels + (size_t)y * to->pitch;
+                uint8_t* out = &packed[(size_t)y * w * 4];
+                for (int i = 0; i < w * 4; ++i) out[i] = (uint8_t)(row[i] * m[i & 3] / 255);
+            }
+            e.opaque = true;
+            for (size_t i = 3; i < packed.size() && e.opaque; i += 4) e.opaque = packed[i] == 255;
+            opaque = e.opaque;
+            ToFormat(packed.data(), w * h, swizzled_);
+            SDL_UpdateTexture(e.tex, nullptr, swizzled_.data(), w * 4);
+            e.version = t.version();
+        }
+        if (from) SDL_FreeSurface(from);
+        if (to) SDL_FreeSurface(to);
+        if (!ok) {
+            SDL_DestroyTexture(e.tex);
+            prepared_.erase(key);
+            return nullptr;
+        }
+        return e.tex;
+    }
+    // RGBA bytes into the surfaces' format, B, G, R, A in memory.
+    static void ToFormat(const uint8_t* rgba, int count, std::vector<uint8_t>& out) {
+        out.resize((size_t)count * 4);
+        for (int i = 0; i < count; ++i) {
+            out[i * 4 + 0] = rgba[i * 4 + 2];
+            out[i * 4 + 1] = rgba[i * 4 + 1];
+            out[i * 4 + 2] = rgba[i * 4 + 0];
+            out[i * 4 + 3] = rgba[i * 4 + 3];
+        }
     }
     struct Entry {
         SDL_Texture* tex = nullptr;
         unsigned version = 0;
         long used = 0;
         int w = 0, h = 0;
+        bool opaque = false;  // prepared copies: every pixel's alpha is 255
+    };
+    struct PreparedKey {
+        uint64_t id;
+        int x, y, sw, sh, w, h;
+        uint32_t tint;
+        bool operator<(const PreparedKey& o) const {
+            return std::tie(id, x, y, sw, sh, w, h, tint) < std::tie(o.id, o.x, o.y, o.sw, o.sh, o.w, o.h, o.tint);
+        }
     };
     SDL_Renderer* r_;
+    SDL_Surface* surface_;  // ARGB8888 (kFormat)
     std::unordered_map<uint64_t, Entry> cache_;
+    std::map<PreparedKey, Entry> prepared_;
+    std::vector<uint8_t> swizzled_;
+    std::vector<SDL_Texture*> doomed_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;
     long frame_ = 0;
+
+protected:
+    bool prepareCopies_ = true;  // the software renderer's choice; a GPU stretches and tints for free
+    bool toWindow_ = false;      // drawing straight into the window (letterboxed by a logical size)
+
+    // Recording: a frame's draws are kept as a list, so that a frame like the last one is not drawn again and
+    // the last frame can be drawn again at another size (shots of the window).
+    struct Cmd {
+        bool clear = false, hasArea = false, hasClip = false;
+        Color color;
+        Rect area, clip;
+        SDL_Texture* tex = nullptr;
+        uint64_t id = 0;
+        unsigned version = 0;
+        int w = 0, h = 0;
+        BlendMode blend = BlendMode::Alpha;
+        size_t v0 = 0, vn = 0, i0 = 0, in = 0;
+        bool operator==(const Cmd& o) const {
+            auto same = [](const Rect& a, const Rect& b) {
+                return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+            };
+            return clear == o.clear && hasArea == o.hasArea && hasClip == o.hasClip && color == o.color &&
+                   same(area, o.area) && same(clip, o.clip) && tex == o.tex && id == o.id && version == o.version &&
+                   w == o.w && h == o.h && blend == o.blend && v0 == o.v0 && vn == o.vn && i0 == o.i0 && in == o.in;
+        }
+    };
+    bool recording_ = false;
+    std::vector<Cmd> cmds_, lastCmds_;
+    std::vector<Vertex> verts_rec_, lastVerts_;
+    std::vector<int> idx_rec_, lastIdx_;
+    void StartRecording() {
+        recording_ = true;
+        cmds_.clear();
+        verts_rec_.clear();
+        idx_rec_.clear();
+    }
+    // Stops recording; true when this frame's draws are not the same as the last frame's.
+    bool StopRecording() {
+        recording_ = false;
+        bool same = cmds_ == lastCmds_ && idx_rec_ == lastIdx_ && verts_rec_.size() == lastVerts_.size() &&
+                    (verts_rec_.empty() || std::memcmp(verts_rec_.data(), lastVerts_.data(), verts_rec_.size() * sizeof(Vertex)) == 0);
+        std::swap(cmds_, lastCmds_);
+        std::swap(verts_rec_, lastVerts_);
+        std::swap(idx_rec_, lastIdx_);
+        return !same;
+    }
+    // Whether a recorded draw paints every pixel of the frame with an opaque colour: what came before is hidden.
+    bool CoversFrame(const Cmd& k) const {
+        if (k.clear) return !k.hasArea;
+        if (k.tex || k.hasClip || k.in != 6 || k.vn != 4) return false;
+        const Vertex* v = lastVerts_.data() + k.v0;
+        float x0 = v[0].pos.x, x1 = v[0].pos.x, y0 = v[0].pos.y, y1 = v[0].pos.y;
+        for (int i = 0; i < 4; ++i) {
+            if (!(v[i].color == v[0].color)) return false;
+            x0 = std::min(x0, v[i].pos.x), x1 = std::max(x1, v[i].pos.x);
+            y0 = std::min(y0, v[i].pos.y), y1 = std::max(y1, v[i].pos.y);
+        }
+        bool opaque = k.blend == BlendMode::Opaque || (k.blend == BlendMode::Alpha && ToRgba8(v[0].color).a == 255);
+        // an axis-aligned quad over the whole frame, as Painter::DrawQuad makes it: corners 0 and 2 opposite
+        const int* idx = lastIdx_.data() + k.i0;
+        static const int quad[6] = {0, 1, 2, 0, 2, 3};
+        if (!std::equal(idx, idx + 6, quad)) return false;
+        int corners = 0;
+        for (int i = 0; i < 4; ++i)
+            corners += (v[i].pos.x == x0 || v[i].pos.x == x1) && (v[i].pos.y == y0 || v[i].pos.y == y1);
+        bool spans = v[0].pos.x != v[2].pos.x && v[0].pos.y != v[2].pos.y && v[1].pos.x != v[3].pos.x &&
+                     v[1].pos.y != v[3].pos.y && (v[1].pos.x == v[0].pos.x) != (v[1].pos.y == v[0].pos.y);
+        return opaque && corners == 4 && spans && x0 <= 0 && y0 <= 0 && x1 >= kReferenceWidth && y1 >= kReferenceHeight;
+    }
+    // Draws the last recorded frame into the current target, from its last draw that covers the whole frame.
+    void ReplayLast() {
+        BlendMode keep = blend_;
+        size_t from = 0;
+        for (size_t i = lastCmds_.size(); i-- > 0;)
+            if (CoversFrame(lastCmds_[i])) {
+                from = i;
+                break;
+            }
+        for (size_t i = from; i < lastCmds_.size(); ++i) {
+            const Cmd& k = lastCmds_[i];
+            if (k.clear) {
+                ClearNow(k.color, k.hasArea ? &k.area : nullptr);
+                continue;
+            }
+            blend_ = k.blend;
+            clips_.clear();
+            if (k.hasClip) clips_.push_back(k.clip);
+            ClipChanged();
+            DrawNow(nullptr, k.tex, k.w, k.h, std::span<const Vertex>(lastVerts_.data() + k.v0, k.vn),
+                    std::span<const int>(lastIdx_.data() + k.i0, k.in));
+        }
+        blend_ = keep;
+        clips_.clear();
+        ClipChanged();
+    }
+
+private:
+    template <class Map>
+    void Drop(Map& m, long frames) {
+        for (auto it = m.begin(); it != m.end();)
+            if (frame_ - it->second.used > frames) {
+                SDL_DestroyTexture(it->second.tex);
+                it = m.erase(it);
+            } else {
+                ++it;
+            }
+    }
 };
 
-bool g_imgInit = false;
-void InitImage() {
-    if (!g_imgInit) {
-        IMG_Init(IMG_INIT_PNG);
-        g_imgInit = true;
+// The PNG of a surface, into memory. Fast settings (level 1, the "up" filter): a full frame takes about a fifth
+// of the library defaults' time, for files about a third larger.
+bool EncodePng(SDL_Surface* s, std::vector<unsigned char>& out, std::string& error) {
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);  // R, G, B, A bytes
+    if (!c) {
+        error = SDL_GetError();
+        return false;
     }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = png && info;
+    if (ok && setjmp(png_jmpbuf(png))) {
+        ok = false;
+    } else if (ok) {
+        png_set_write_fn(
+            png, &out,
+            [](png_structp p, png_bytep d, png_size_t n) {
+                auto* o = (std::vector<unsigned char>*)png_get_io_ptr(p);
+                o->insert(o->end(), d, d + n);
+            },
+            nullptr);
+        png_set_IHDR(png, info, (png_uint_32)c->w, (png_uint_32)c->h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_compression_level(png, 1);
+        png_set_filter(png, 0, PNG_FILTER_UP);
+        png_write_info(png, info);
+        for (int y = 0; y < c->h; ++y) png_write_row(png, (png_bytep)c->pixels + (size_t)y * c->pitch);
+        png_write_end(png, nullptr);
+    }
+    if (!ok) error = "the PNG encoder failed";
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    SDL_FreeSurface(c);
+    return ok;
 }
 
-// An SDL stream that appends to a byte buffer: the encoder writes here, never straight to the file.
-SDL_RWops* BufferStream(std::vector<unsigned char>& out) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops* c) -> Sint64 {
-        return (Sint64)((std::vector<unsigned char>*)c->hidden.unknown.data1)->size();
-    };
-    rw->seek = [](SDL_RWops* c, Sint64, int whence) -> Sint64 {
-        auto* b = (std::vector<unsigned char>*)c->hidden.unknown.data1;
-        return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? (Sint64)b->size()
-                                                              : SDL_SetError("no seeking");
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
-        auto* b = (std::vector<unsigned char>*)c->hidden.unknown.data1;
-        b->insert(b->end(), (const unsigned char*)p, (const unsigned char*)p + size * n);
-        return n;
-    };
-    rw->close = [](SDL_RWops* c) -> int {
-        SDL_FreeRW(c);
-        return 0;
-    };
-    return rw;
-}
-
-// The encoder ignores failed writes and closes, so a full disk would pass for a saved shot: encode into
-// memory, then write the file with every step checked.
+// A full disk must not pass for a saved shot: encode into memory, then write the file with every step checked.
 bool SavePng(SDL_Surface* s, const std::string& path) {
-    InitImage();
     std::vector<unsigned char> png;
-    SDL_RWops* rw = BufferStream(png);
-    if (!rw || IMG_SavePNG_RW(s, rw, 1) != 0 || png.empty()) {
-        Debug::LogError(Str("render: could not encode the PNG for ", path, ": ", IMG_GetError()));
+    std::string error;
+    if (!EncodePng(s, png, error) || png.empty()) {
+        Debug::LogError(Str("render: could not encode the PNG for ", path, ": ", error));
         return false;
     }
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -284,11 +555,11 @@ void SurfaceToTexture(SDL_Surface* s, Texture& out) {
 class SdlHeadless : public RenderBackend {
 public:
     bool Open() {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SdlPainter::kFormat);
         if (!surface_) return false;
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (!renderer_) return false;
-        painter_ = std::make_unique<SdlPainter>(renderer_);
+        painter_ = std::make_unique<SdlPainter>(renderer_, surface_);
         return true;
     }
     ~SdlHeadless() override {
@@ -310,32 +581,50 @@ private:
     std::unique_ptr<SdlPainter> painter_;
 };
 
-// ---- window: draw into a 1080x1920 target texture, then show it letterboxed ----
+// ---- window: draw straight into the window at its own size, letterboxed; a frame like the last one is not
+// drawn or shown again. The 1080x1920 target only serves shots: the last frame is drawn again into it.
 class WindowPainter : public SdlPainter {
 public:
-    WindowPainter(SDL_Renderer* r, SDL_Texture* target) : SdlPainter(r), r_(r), target_(target) {}
+    WindowPainter(SDL_Renderer* r, SDL_Texture* target) : SdlPainter(r), r_(r), target_(target) {
+        prepareCopies_ = false;
+        toWindow_ = true;
+        SDL_RenderSetLogicalSize(r_, kReferenceWidth, kReferenceHeight);
+    }
     void BeginFrame() override {
-        SDL_SetRenderTarget(r_, target_);
         SdlPainter::BeginFrame();
+        StartRecording();
     }
     void EndFrame() override {
+        if (StopRecording() || stale_) {
+            stale_ = false;
+            SDL_SetRenderTarget(r_, nullptr);
+            SDL_RenderSetClipRect(r_, nullptr);
+            SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+            SDL_RenderClear(r_);
+            ReplayLast();
+            SDL_RenderPresent(r_);
+            ++presented_;
+        }
         SdlPainter::EndFrame();
-        SDL_SetRenderTarget(r_, nullptr);
-        SDL_RenderSetClipRect(r_, nullptr);
-        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-        SDL_RenderClear(r_);
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(r_, &ow, &oh);
-        float s = std::min(ow / (float)kReferenceWidth, oh / (float)kReferenceHeight);
-        SDL_Rect dst{(int)((ow - kReferenceWidth * s) / 2), (int)((oh - kReferenceHeight * s) / 2),
-                     (int)(kReferenceWidth * s), (int)(kReferenceHeight * s)};
-        SDL_RenderCopy(r_, target_, nullptr, &dst);
-        SDL_RenderPresent(r_);
     }
+    // The window was exposed, resized or restored: show the next frame even when it is unchanged.
+    void MarkStale() { stale_ = true; }
+    // Draws the last frame at 1080x1920 into the shot target.
+    void DrawLastIntoTarget() {
+        SDL_SetRenderTarget(r_, target_);
+        toWindow_ = false;
+        ReplayLast();
+        toWindow_ = true;
+        SDL_RenderFlush(r_);
+    }
+    void LeaveTarget() { SDL_SetRenderTarget(r_, nullptr); }
+    long presented() const { return presented_; }
 
 private:
     SDL_Renderer* r_;
     SDL_Texture* target_;
+    bool stale_ = true;
+    long presented_ = 0;
 };
 
 class SdlWindow : public RenderBackend {
@@ -381,24 +670,19 @@ public:
     Painter& painter() override { return *painter_; }
     bool isWindow() const override { return true; }
     void SetVSync(bool on) override { SDL_RenderSetVSync(renderer_, on ? 1 : 0); }
+    long framesShown() const override { return painter_->presented(); }
 
     bool ReadFrame(Texture& out) override {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+        SDL_Surface* s = ReadBack();
         if (!s) return false;
-        SDL_SetRenderTarget(renderer_, target_);
-        bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
-        SDL_SetRenderTarget(renderer_, nullptr);
-        if (ok) SurfaceToTexture(s, out);
+        SurfaceToTexture(s, out);
         SDL_FreeSurface(s);
-        return ok;
+        return true;
     }
     bool SaveShot(const std::string& path) override {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+        SDL_Surface* s = ReadBack();
         if (!s) return false;
-        SDL_SetRenderTarget(renderer_, target_);
-        bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
-        SDL_SetRenderTarget(renderer_, nullptr);
-        ok = ok && SavePng(s, path);
+        bool ok = SavePng(s, path);
         SDL_FreeSurface(s);
         return ok;
     }
@@ -409,6 +693,19 @@ public:
     }
 
 private:
+    // The last frame at 1080x1920, or null.
+    SDL_Surface* ReadBack() {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+        if (!s) return nullptr;
+        painter_->DrawLastIntoTarget();
+        bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
+        painter_->LeaveTarget();
+        if (!ok) {
+            SDL_FreeSurface(s);
+            return nullptr;
+        }
+        return s;
+    }
     Vector2 ToReference(float wx, float wy) const {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
@@ -459,11 +756,14 @@ private:
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: ctx.Quit(); break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: painter_->MarkStale(); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: ctx.SetFocus(true); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: ctx.SetFocus(false); break;
                     case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; ctx.SetPaused(true); break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
+                        painter_->MarkStale();
                         if (minimised_) {
                             minimised_ = false;
                             ctx.SetPaused(false);

@@ -49,6 +49,7 @@ public:
     virtual bool ReadFrame(Texture& out) { return false; }  // the last presented frame, 1080x1920
     virtual bool isWindow() const { return false; }
     virtual void SetVSync(bool on) {}
+    virtual long framesShown() const { return 0; }  // frames a window actually presented
 };
 std::unique_ptr<RenderBackend> MakeNullBackend();
 std::unique_ptr<RenderBackend> MakeSdlWindowBackend(int width, int height, const std::string& title);
@@ -77,6 +78,8 @@ public:
     Painter& painter() { return backend_->painter(); }
     void SetWindowCallbacks(WindowCallbacks cb) { callbacks_ = std::move(cb); }
     void SetVSync(bool on) { backend_->SetVSync(on); }
+    // Frames the window presented: a frame that draws the same as the one before is not drawn or shown again.
+    long framesShown() const { return backend_->framesShown(); }
 
     // Screen-space layers drawn after the scene: for each camera (after its own objects, inside
     // its viewport) with that camera, then once over the whole screen with camera == null.

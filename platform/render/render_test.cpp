@@ -428,6 +428,33 @@ TEST_F(RenderTest, ScreenEffectsChangeTheCamerasPicture) {
     EXPECT_TRUE(Near(tex.GetPixel(54, 97), Color::white()));
 }
 
+// The window keeps each frame's draws: an unchanged frame is not shown again, and a shot draws the last frame
+// again at the full 1080x1920 (the window itself shows it at its own size).
+TEST_F(RenderTest, WindowShowsChangedFramesOnlyAndShootsAtFullSize) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_TRUE(Render().UseSdlWindow(540, 960));
+    Camera* cam = MakeCamera(true, {0, 0, -10});
+    cam->backgroundColor = Color::Hex(0x2040A0);
+    SpriteRenderer* square = MakeSprite("square", {-1.5f, 3, 0}, {1.5f, 1.5f, 1});
+    square->color = Color::green();
+    Step(3);
+    EXPECT_EQ(Render().framesShown(), 1);
+    square->transform()->set_position({1.5f, 3, 0});
+    Step(2);
+    EXPECT_EQ(Render().framesShown(), 2);
+    Texture frame(1, 1);
+    ASSERT_TRUE(Render().ReadLastFrame(frame));
+    ASSERT_EQ(frame.width(), 1080);
+    ASSERT_EQ(frame.height(), 1920);
+    auto at = [&](Vector3 world) {
+        Vector3 s = cam->WorldToScreenPoint(world);
+        return frame.GetPixel((int)s.x, (int)s.y);
+    };
+    EXPECT_TRUE(Near(at({1.5f, 3, 0}), Color::green()));
+    EXPECT_TRUE(Near(at({-1.5f, 3, 0}), Color::Hex(0x2040A0)));  // where it was
+    Render().UseNullBackend();
+}
+
 TEST(PainterText, MeasuresWrapsAndClips) {
     auto t = Texture::Create(200, 100, Color::black());
     TexturePainter p(*t);

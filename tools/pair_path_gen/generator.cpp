@@ -1,4 +1,5 @@
-// Pair-path board generator: random Hamiltonian path by backbite moves, cut into pair paths, checked.
+// Grid board generator: random Hamiltonian path by backbite moves, cut into pair paths or trimmed into a
+// fill board, checked.
 #include "tools/pair_path_gen/generator.h"
 
 #include <algorithm>
@@ -67,6 +68,32 @@ std::vector<int> RandomHamiltonianPath(const Grid& g, Rng& rng) {
     return path;
 }
 
+// The generated file's head up to the opening of the board list, and its tail.
+void OpenSource(std::ostringstream& o, const std::string& what, const std::string& command, const std::string& header,
+                const std::string& ns, const std::string& type, const std::string& fn) {
+    o << "// Shipped " << what << " with their solutions; made by tools/pair_path_gen " << command
+      << ", not edited by hand.\n";
+    o << "#include \"" << header << "\"\n\n";
+    o << "namespace " << ns << " {\n\n";
+    o << "const std::vector<" << type << ">& " << fn << "() {\n";
+    o << "    static const std::vector<" << type << "> boards = {\n";
+}
+
+void WritePaths(std::ostringstream& o, const std::vector<std::vector<pair_path::GridCell>>& paths) {
+    for (const auto& p : paths) {
+        o << "            {";
+        for (size_t i = 0; i < p.size(); ++i) o << (i ? ", " : "") << "{" << p[i].col << ", " << p[i].row << "}";
+        o << "},\n";
+    }
+}
+
+void CloseSource(std::ostringstream& o, const std::string& ns) {
+    o << "    };\n";
+    o << "    return boards;\n";
+    o << "}\n\n";
+    o << "}  // namespace " << ns << "\n";
+}
+
 }  // namespace
 
 std::vector<SizeStep> DefaultPlan() { return {{4, 2}, {5, 7}, {6, 8}, {7, 8}, {8, 7}}; }
@@ -117,25 +144,95 @@ std::vector<pair_path::BoardSpec> MakeBoards(const std::vector<SizeStep>& plan, 
 
 std::string WriteSource(const std::vector<pair_path::BoardSpec>& boards, uint64_t seed) {
     std::ostringstream o;
-    o << "// Shipped pair-path boards with their solutions; made by tools/pair_path_gen --seed " << seed
-      << ", not edited by hand.\n";
-    o << "#include \"games/puzzle/pair_path/board_spec.h\"\n\n";
-    o << "namespace pair_path {\n\n";
-    o << "const std::vector<BoardSpec>& ShippedBoards() {\n";
-    o << "    static const std::vector<BoardSpec> boards = {\n";
+    OpenSource(o, "pair-path boards", "--seed " + std::to_string(seed), "games/puzzle/pair_path/board_spec.h",
+               "pair_path", "BoardSpec", "ShippedBoards");
     for (const auto& b : boards) {
         o << "        {" << b.cols << ", " << b.rows << ", {\n";
-        for (const auto& p : b.paths) {
-            o << "            {";
-            for (size_t i = 0; i < p.size(); ++i) o << (i ? ", " : "") << "{" << p[i].col << ", " << p[i].row << "}";
-            o << "},\n";
-        }
+        WritePaths(o, b.paths);
         o << "        }},\n";
     }
-    o << "    };\n";
-    o << "    return boards;\n";
-    o << "}\n\n";
-    o << "}  // namespace pair_path\n";
+    CloseSource(o, "pair_path");
+    return o.str();
+}
+
+std::vector<FillStep> DefaultFillPlan() {
+    return {{3, 3, 2, 0}, {3, 4, 2, 0}, {4, 4, 3, 1}, {4, 5, 3, 2}, {5, 5, 4, 3},
+            {5, 6, 4, 4}, {6, 6, 4, 5}, {6, 7, 4, 6}, {7, 7, 4, 7}, {7, 8, 4, 8}};
+}
+
+block_fill::FillBoardSpec MakeFillBoard(int cols, int rows, int holes, uint64_t seed) {
+    Grid g{cols, rows};
+    if (holes < 0 || g.cells() - holes < 4) throw std::invalid_argument("too many holes for the grid");
+    Rng rng(seed);
+    std::vector<int> path = RandomHamiltonianPath(g, rng);
+    // Holes come off both ends of the path, so what is left is still one path.
+    int head = holes ? rng.Below(holes + 1) : 0;
+    int tail = holes - head;
+    block_fill::FillBoardSpec b{cols, rows, {}};
+    for (size_t i = size_t(head); i + size_t(tail) < path.size(); ++i)
+        b.path.push_back({path[i] % cols, path[i] / cols});
+    if (!block_fill::CheckFillBoard(b).empty()) throw std::runtime_error("unsound fill board");
+    return b;
+}
+
+std::vector<block_fill::FillBoardSpec> MakeFillBoards(const std::vector<FillStep>& plan, uint64_t seed) {
+    std::vector<block_fill::FillBoardSpec> out;
+    Rng rng(seed);
+    for (const auto& step : plan) {
+        for (int k = 0; k < step.count; ++k) {
+            int holes = step.maxHoles ? rng.Below(step.maxHoles + 1) : 0;
+            uint64_t boardSeed = seed * 1000003ULL + out.size() * 7919ULL + 29;
+            out.push_back(MakeFillBoard(step.cols, step.rows, holes, boardSeed));
+        }
+    }
+    return out;
+}
+
+std::string WriteFillSource(const std::vector<block_fill::FillBoardSpec>& boards, uint64_t seed) {
+    std::ostringstream o;
+    OpenSource(o, "one-stroke fill boards", "--fill --seed " + std::to_string(seed),
+               "games/puzzle/block_fill/fill_board.h", "block_fill", "FillBoardSpec", "ShippedFillBoards");
+    for (const auto& b : boards) {
+        o << "        {" << b.cols << ", " << b.rows << ", {";
+        for (size_t i = 0; i < b.path.size(); ++i) {
+            if (i % 10 == 0) o << "\n            ";
+            else o << " ";
+            o << "{" << b.path[i].col << ", " << b.path[i].row << "},";
+        }
+        o << "\n        }},\n";
+    }
+    CloseSource(o, "block_fill");
+    return o.str();
+}
+
+std::vector<DotStep> DefaultDotPlan() {
+    return {{3, 3, 2, 3, 3}, {3, 4, 3, 3, 3}, {4, 4, 3, 4, 2}, {4, 5, 4, 4, 2}, {5, 5, 4, 3, 2}, {5, 6, 5, 3, 2}};
+}
+
+std::vector<dot_connect::DotBoardSpec> MakeDotBoards(const std::vector<DotStep>& plan, uint64_t seed) {
+    std::vector<dot_connect::DotBoardSpec> out;
+    for (const auto& step : plan) {
+        for (int k = 0; k < step.count; ++k) {
+            uint64_t boardSeed = seed * 1000003ULL + out.size() * 7919ULL + 41;
+            pair_path::BoardSpec b = MakeBoard(step.cols, step.rows, step.pairs, boardSeed);
+            dot_connect::DotBoardSpec d{b.cols, b.rows, step.pairs + step.spareMoves, b.paths};
+            if (!dot_connect::CheckDotBoard(d).empty()) throw std::runtime_error("unsound dot board");
+            out.push_back(std::move(d));
+        }
+    }
+    return out;
+}
+
+std::string WriteDotSource(const std::vector<dot_connect::DotBoardSpec>& boards, uint64_t seed) {
+    std::ostringstream o;
+    OpenSource(o, "dot-connect boards", "--dots --seed " + std::to_string(seed),
+               "games/puzzle/dot_connect/dot_board.h", "dot_connect", "DotBoardSpec", "ShippedDotBoards");
+    for (const auto& b : boards) {
+        o << "        {" << b.cols << ", " << b.rows << ", " << b.moves << ", {\n";
+        WritePaths(o, b.paths);
+        o << "        }},\n";
+    }
+    CloseSource(o, "dot_connect");
     return o.str();
 }
 

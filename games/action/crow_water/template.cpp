@@ -225,15 +225,9 @@ GameObject* BuildCrowWater(Transform* parent) {
         "StoneCountTxt", ct, {.pos = {-190, -520}, .size = {170, 120}, .anchor = kit::Anchor::Top()}, "X3",
         76, Color::Hex(0x37474F));
     Ref<CrowWaterGameController> g(game);
-    Image* camBack = kit::MakeImage(
-        "CameraBtn", ct, {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()},
-        "circle", Color::white().WithAlpha(0.9f));
-    auto* camBtn = camBack->gameObject()->AddComponent<Button>();
-    camBtn->set_targetGraphic(camBack);
-    camBtn->onClick.AddListener([g] {
+    MakeCameraButton(ct, {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()}, [g] {
         if (g) g->CameraChange();
     });
-    kit::MakeImage("Icon", camBack->transform(), {.size = {100, 100}}, "emoji:📷")->set_raycastTarget(false);
 
     game->audioSource = root->AddComponent<AudioSource>();
     game->DipSfx = AudioClips::Get("splash");

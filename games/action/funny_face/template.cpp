@@ -11,6 +11,7 @@
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
 #include "platform/ui/ui.h"
+#include "shell/burst.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -142,17 +143,13 @@ GameObject* BuildFunnyFace(Transform* parent) {
            Shape(SpriteShape::Rect, {11, 0.12f}, Color::Hex(0xE53935)), 3);
 
     GameObject* burst = GameObject::Create("StarBurst", root->transform());
-    auto* ps = burst->AddComponent<ParticleSystem>();
-    ps->main.loop = false;
-    ps->main.playOnAwake = false;
-    ps->main.duration = 0.3f;
-    ps->main.startLifetime = MinMax{0.6f};
-    ps->main.startSpeed = MinMax{3.5f};
-    ps->main.startSize = MinMax{0.3f};
-    ps->main.startColor = MinMaxColor{Color::Hex(0xFFD600)};
-    ps->emission.rateOverTime = MinMax{0};
-    ps->emission.SetBursts({ParticleBurst{.time = 0, .count = 18}});
-    ps->sortingOrder = 8;
+    auto* ps = AddBurst(burst, {.color = Color::Hex(0xFFD600),
+                                .count = 18,
+                                .speed = 3.5f,
+                                .size = 0.3f,
+                                .lifetime = 0.6f,
+                                .duration = 0.3f,
+                                .order = 8});
     game->starBurst = ps;
 
     Canvas* canvas = kit::MakeCanvas("FaceCanvas", 5, root->transform());

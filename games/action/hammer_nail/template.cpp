@@ -8,6 +8,7 @@
 #include "platform/render/mesh.h"
 #include "platform/ui/ui.h"
 #include "shell/common/camera_background.h"
+#include "shell/mesh_parts.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -22,18 +23,6 @@ Matrix4x4 At(Vector3 p) {
 }  // from the hammer's pivot to its head
 const Color kSteel = Color::Hex(0xB0BEC5), kWood = Color::Hex(0xA1887F);
 
-MeshRenderer* Part(const std::string& name, Transform* parent, MeshPtr mesh, Vector3 pos, Color color,
-                   Vector3 euler = {}) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->set_localPosition(pos);
-    go->transform()->set_localEulerAngles(euler);
-    go->AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
-    auto* mr = go->AddComponent<MeshRenderer>();
-    auto mat = Material::Create("Standard");
-    mat->set_color(color);
-    mr->set_sharedMaterial(mat);
-    return mr;
-}
 
 // The nail standing with its head at local y 0.5; a perfect hit drives it down to yPos.
 GameObject* BuildNail(Transform* parent) {
@@ -42,7 +31,7 @@ GameObject* BuildNail(Transform* parent) {
     MeshPtr shaft = Mesh::Cylinder(0.05f, 1.0f, 12);
     MeshPtr head = Mesh::Cylinder(0.16f, 0.06f, 16);
     MeshPtr whole = Mesh::Combine({{shaft, At({0, 0, 0})}, {head, At({0, 0.5f, 0})}});
-    n->rend = Part("Straight", nail->transform(), whole, {}, kSteel);
+    n->rend = MeshPart("Straight", nail->transform(), whole, {}, kSteel);
     n->yPos = -0.42f;
     // The bent shapes: the top half bent over to one side or the other, or folded.
     struct Bend {
@@ -50,10 +39,10 @@ GameObject* BuildNail(Transform* parent) {
     };
     for (Bend b : {Bend{55, -0.1f}, Bend{-60, -0.12f}, Bend{85, -0.2f}}) {
         GameObject* bent = GameObject::Create("Bent", nail->transform());
-        Part("Lower", bent->transform(), Mesh::Cylinder(0.05f, 0.5f, 12), {0, -0.25f, 0}, kSteel);
+        MeshPart("Lower", bent->transform(), Mesh::Cylinder(0.05f, 0.5f, 12), {0, -0.25f, 0}, kSteel);
         GameObject* knee = GameObject::Create("Knee", bent->transform());
         knee->transform()->set_localEulerAngles({0, 0, b.angle});
-        Part("Upper", knee->transform(),
+        MeshPart("Upper", knee->transform(),
              Mesh::Combine({{Mesh::Cylinder(0.05f, 0.5f, 12), At({0, 0.25f, 0})},
                             {Mesh::Cylinder(0.16f, 0.06f, 16), At({0, 0.5f, 0})}}),
              {}, Color::Hex(0x90A4AE));
@@ -87,8 +76,8 @@ GameObject* BuildHammerAndNail(Transform* parent) {
     sun->transform()->set_eulerAngles({50, -30, 0});
     sun->AddComponent<Light>()->intensity = 0.95f;
 
-    Part("Plank", root->transform(), Mesh::Box({4, 0.4f, 2.4f}), {0, -0.2f, 0.4f}, Color::Hex(0xBCAAA4));
-    Part("Bench", root->transform(), Mesh::Box({14, 0.6f, 10}), {0, -0.7f, 3}, Color::Hex(0x6D4C41));
+    MeshPart("Plank", root->transform(), Mesh::Box({4, 0.4f, 2.4f}), {0, -0.2f, 0.4f}, Color::Hex(0xBCAAA4));
+    MeshPart("Bench", root->transform(), Mesh::Box({14, 0.6f, 10}), {0, -0.7f, 3}, Color::Hex(0x6D4C41));
     GameObject* spot = GameObject::Create("NailSpot", root->transform());
     spot->transform()->set_position({0, 0.5f, 0});
     game->nail_transfrom = spot->transform();
@@ -98,9 +87,9 @@ GameObject* BuildHammerAndNail(Transform* parent) {
     GameObject* hammer = GameObject::Create("Hammer", root->transform());
     hammer->transform()->set_position({0, 1.3f, kArm});
     hammer->transform()->set_eulerAngles({18, -20, 0});
-    Part("Handle", hammer->transform(), Mesh::Cylinder(0.07f, kArm, 12), {0, 0, -kArm * 0.5f}, kWood,
+    MeshPart("Handle", hammer->transform(), Mesh::Cylinder(0.07f, kArm, 12), {0, 0, -kArm * 0.5f}, kWood,
          {90, 0, 0});
-    MeshRenderer* head = Part("Head", hammer->transform(), Mesh::Box({0.5f, 0.34f, 0.34f}),
+    MeshRenderer* head = MeshPart("Head", hammer->transform(), Mesh::Box({0.5f, 0.34f, 0.34f}),
                               {0, -0.05f, -kArm}, Color::Hex(0x455A64), {0, 90, 0});
     head->gameObject()->set_tag("Hammer");
     auto* hc = head->gameObject()->AddComponent<BoxCollider>();
@@ -122,16 +111,10 @@ GameObject* BuildHammerAndNail(Transform* parent) {
     game->nail_txt =
         kit::MakeText("NailTxt", ct, {.pos = {0, -230}, .size = {500, 120}, .anchor = kit::Anchor::Top()},
                       "0/10", 96, Color::white());
-    Image* camBack =
-        kit::MakeImage("CameraBtn", ui->transform(),
-                       {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()},
-                       "circle", Color::white().WithAlpha(0.9f));
-    auto* camBtn = camBack->gameObject()->AddComponent<Button>();
-    camBtn->set_targetGraphic(camBack);
-    camBtn->onClick.AddListener([g] {
-        if (g) g->ShowMobileCam();
-    });
-    kit::MakeImage("Icon", camBack->transform(), {.size = {100, 100}}, "emoji:📷")->set_raycastTarget(false);
+    MakeCameraButton(ui->transform(),
+                     {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()}, [g] {
+                         if (g) g->ShowMobileCam();
+                     });
 
     game->audioSource = root->AddComponent<AudioSource>();
     game->clip = {AudioClips::Get("hit"), AudioClips::Get("coin")};

@@ -8,6 +8,7 @@
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
 #include "platform/ui/ui.h"
+#include "shell/burst.h"
 #include "shell/common/camera_background.h"
 #include "shell/common/shakes.h"
 #include "shell/ui_kit.h"
@@ -49,18 +50,15 @@ GameObject* Child(const std::string& name, Transform* parent, Vector3 local, flo
 
 GameObject* BuildBlast(Transform* parent) {
     GameObject* go = GameObject::Create("BombFx", parent);
-    auto* ps = go->AddComponent<ParticleSystem>();
-    ps->main.loop = false;
-    ps->main.duration = 0.5f;
-    ps->main.startLifetime = MinMax{1.0f};
-    ps->main.startSpeed = MinMax{6.0f};
-    ps->main.startSize = MinMax{0.45f};
-    ps->main.startColor = MinMaxColor{Color::Hex(0xFF7043)};
-    ps->emission.rateOverTime = MinMax{0};
-    ps->emission.SetBursts({ParticleBurst{.time = 0, .count = 40}});
-    ps->shape.radius = 0.6f;
-    ps->sizeOverLifetime.enabled = true;
-    ps->sortingOrder = 12;
+    AddBurst(go, {.color = Color::Hex(0xFF7043),
+                  .count = 40,
+                  .speed = 6.0f,
+                  .size = 0.45f,
+                  .lifetime = 1.0f,
+                  .radius = 0.6f,
+                  .duration = 0.5f,
+                  .order = 12,
+                  .playOnAwake = true});
     return go;
 }
 
@@ -161,15 +159,9 @@ GameObject* BuildLaserPhone(Transform* parent) {
         "TapToStart", ct, {.pos = {0, 330}, .size = {1000, 170}, .anchor = kit::Anchor::Bottom()},
         "Tap to light the fuse,\nthen tap to zap the phone!", 56, Color::Hex(0xFFF59D));
     game->tapToStart = hint->gameObject();
-    Image* camBack = kit::MakeImage(
-        "CameraBtn", ct, {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()},
-        "circle", Color::white().WithAlpha(0.9f));
-    auto* camBtn = camBack->gameObject()->AddComponent<Button>();
-    camBtn->set_targetGraphic(camBack);
-    camBtn->onClick.AddListener([g] {
+    MakeCameraButton(ct, {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()}, [g] {
         if (g) g->CameraChange();
     });
-    kit::MakeImage("Icon", camBack->transform(), {.size = {100, 100}}, "emoji:📷")->set_raycastTarget(false);
 
     game->audioSource = root->AddComponent<AudioSource>();
     game->laser_clip = AudioClips::Get("laser");

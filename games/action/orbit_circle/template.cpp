@@ -162,15 +162,9 @@ GameObject* BuildOrbit(Transform* parent) {
     alert->gameObject()->SetActive(false);
     game->alert_screen = alert->gameObject();
 
-    Image* camBack = kit::MakeImage(
-        "CameraBtn", ct, {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()},
-        "circle", Color::white().WithAlpha(0.9f));
-    auto* camBtn = camBack->gameObject()->AddComponent<Button>();
-    camBtn->set_targetGraphic(camBack);
-    camBtn->onClick.AddListener([g] {
+    MakeCameraButton(ct, {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()}, [g] {
         if (g) g->CameraChange();
     });
-    kit::MakeImage("Icon", camBack->transform(), {.size = {100, 100}}, "emoji:📷")->set_raycastTarget(false);
 
     game->audiosource = root->AddComponent<AudioSource>();
     game->jump_clip = AudioClips::Get("jump");

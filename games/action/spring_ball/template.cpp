@@ -164,15 +164,9 @@ GameObject* BuildSpringBall(Transform* parent) {
         "TapToStart", ct, {.pos = {0, 380}, .size = {1000, 160}, .anchor = kit::Anchor::Bottom()},
         "Tap to let the spring go!\nThe tighter it is, the further the ball", 50, Color::white());
     game->tap_to_start = hint->gameObject();
-    Image* camBack = kit::MakeImage(
-        "CameraBtn", ct, {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()},
-        "circle", Color::white().WithAlpha(0.9f));
-    auto* camBtn = camBack->gameObject()->AddComponent<Button>();
-    camBtn->set_targetGraphic(camBack);
-    camBtn->onClick.AddListener([g] {
+    MakeCameraButton(ct, {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()}, [g] {
         if (g) g->CameraChange();
     });
-    kit::MakeImage("Icon", camBack->transform(), {.size = {100, 100}}, "emoji:📷")->set_raycastTarget(false);
 
     game->audiosource = root->AddComponent<AudioSource>();
     game->shoot_clip = AudioClips::Get("bounce");

@@ -7,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
+#include "shell/burst.h"
 #include "shell/common/shakes.h"
 #include "shell/ui_kit.h"
 
@@ -105,18 +106,14 @@ ToothGroup MakeCroc(Transform* parent, const std::string& name, const Croc& c) {
 GameObject* BuildBlast(Transform* parent) {
     GameObject* go = GameObject::Create("Explosion", parent);
     Piece("Boom", go->transform(), {0, 0, 0}, Sprites::Emoji("💥", 5.0f), 20);
-    auto* ps = go->AddComponent<ParticleSystem>();
-    ps->main.loop = false;
-    ps->main.duration = 0.4f;
-    ps->main.startLifetime = MinMax{0.8f};
-    ps->main.startSpeed = MinMax{7.0f};
-    ps->main.startSize = MinMax{0.5f};
-    ps->main.startColor = MinMaxColor{Color::Hex(0xFFCA28)};
-    ps->emission.rateOverTime = MinMax{0};
-    ps->emission.SetBursts({ParticleBurst{.time = 0, .count = 36}});
-    ps->shape.radius = 0.8f;
-    ps->sizeOverLifetime.enabled = true;
-    ps->sortingOrder = 21;
+    AddBurst(go, {.color = Color::Hex(0xFFCA28),
+                  .count = 36,
+                  .speed = 7.0f,
+                  .size = 0.5f,
+                  .lifetime = 0.8f,
+                  .radius = 0.8f,
+                  .order = 21,
+                  .playOnAwake = true});
     return go;
 }
 

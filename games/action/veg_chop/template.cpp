@@ -8,6 +8,7 @@
 #include "platform/physics3d/physics3d.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
+#include "shell/mesh_parts.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -18,18 +19,6 @@ namespace {
 constexpr float kBoardTop = 0;
 constexpr float kFirstZ = 3.5f, kSpacing = 2.2f;  // vegetable v lies around z = kFirstZ + v * kSpacing
 
-MeshRenderer* Part(const std::string& name, Transform* parent, MeshPtr mesh, Vector3 pos, Color color,
-                   Vector3 euler = {}) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->set_localPosition(pos);
-    go->transform()->set_localEulerAngles(euler);
-    go->AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
-    auto* mr = go->AddComponent<MeshRenderer>();
-    auto mat = Material::Create("Standard");
-    mat->set_color(color);
-    mr->set_sharedMaterial(mat);
-    return mr;
-}
 
 struct Kind {
     const char* name;
@@ -64,8 +53,8 @@ AllVegies MakeVegetable(Transform* set, const Kind& k, int index) {
         GameObject* piece = GameObject::Create("Piece" + std::to_string(i + 1), veg->transform());
         piece->transform()->set_localPosition({0, r, (i + 0.5f) * k.thickness});
         // Skin and cut face: a slightly wider skin cylinder around the flesh.
-        Part("Skin", piece->transform(), Mesh::Cylinder(r, k.thickness * 0.98f, 18), {}, k.skin, {90, 0, 0});
-        Part("Flesh", piece->transform(), Mesh::Cylinder(r * 0.82f, k.thickness, 18), {}, k.flesh,
+        MeshPart("Skin", piece->transform(), Mesh::Cylinder(r, k.thickness * 0.98f, 18), {}, k.skin, {90, 0, 0});
+        MeshPart("Flesh", piece->transform(), Mesh::Cylinder(r * 0.82f, k.thickness, 18), {}, k.flesh,
              {90, 0, 0});
         auto* body = piece->AddComponent<Rigidbody>();
         body->set_isKinematic(true);
@@ -88,11 +77,11 @@ GameObject* BuildSet(Transform* parent) {
     GameObject* set = GameObject::Create("ChoppingSet", parent);
     auto* m = set->AddComponent<VegetablesCutManager>();
     // The board and a table under it.
-    GameObject* board = Part("Board", set->transform(), Mesh::Box({3.2f, 0.3f, 16}),
+    GameObject* board = MeshPart("Board", set->transform(), Mesh::Box({3.2f, 0.3f, 16}),
                              {0, kBoardTop - 0.15f, 8.5f}, Color::Hex(0xD7A86E))
                             ->gameObject();
     board->AddComponent<BoxCollider>()->set_size({3.2f, 0.3f, 16});
-    GameObject* table = Part("Table", set->transform(), Mesh::Box({12, 0.4f, 24}), {0, kBoardTop - 0.5f, 8},
+    GameObject* table = MeshPart("Table", set->transform(), Mesh::Box({12, 0.4f, 24}), {0, kBoardTop - 0.5f, 8},
                              Color::Hex(0x8D6E63))
                             ->gameObject();
     table->AddComponent<BoxCollider>()->set_size({12, 0.4f, 24});
@@ -120,11 +109,11 @@ GameObject* BuildSet(Transform* parent) {
 
     GameObject* knife = GameObject::Create("Knife", rig->transform());
     knife->transform()->set_localPosition({0, 1.1f, 0});
-    Part("Blade", knife->transform(), Mesh::Box({1.3f, 0.5f, 0.03f}), {-0.1f, 0.25f, 0},
+    MeshPart("Blade", knife->transform(), Mesh::Box({1.3f, 0.5f, 0.03f}), {-0.1f, 0.25f, 0},
          Color::Hex(0xCFD8DC));
-    Part("Edge", knife->transform(), Mesh::Box({1.3f, 0.05f, 0.035f}), {-0.1f, 0.02f, 0},
+    MeshPart("Edge", knife->transform(), Mesh::Box({1.3f, 0.05f, 0.035f}), {-0.1f, 0.02f, 0},
          Color::Hex(0xFAFAFA));
-    Part("Handle", knife->transform(), Mesh::Capsule(0.09f, 0.8f, 12), {0.9f, 0.42f, 0}, Color::Hex(0x3E2723),
+    MeshPart("Handle", knife->transform(), Mesh::Capsule(0.09f, 0.8f, 12), {0.9f, 0.42f, 0}, Color::Hex(0x3E2723),
          {0, 0, 90});
     auto* sweep = knife->AddComponent<BoxCollider>();
     sweep->set_size({1.5f, 0.55f, 0.1f});

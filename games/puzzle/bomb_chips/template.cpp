@@ -7,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
+#include "shell/burst.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -90,19 +91,13 @@ GameObject* MakeShade(Transform* parent, float span) {
 
 GameObject* BuildFindEffect(Transform* parent) {
     GameObject* go = GameObject::Create("FindEffect", parent);
-    auto* ps = go->AddComponent<ParticleSystem>();
-    ps->main.loop = false;
-    ps->main.playOnAwake = false;
-    ps->main.duration = 0.4f;
-    ps->main.startLifetime = MinMax{0.8f};
-    ps->main.startSpeed = MinMax{4.0f};
-    ps->main.startSize = MinMax{0.3f};
-    ps->main.startColor = MinMaxColor{Color::Hex(0xFFB300)};
-    ps->emission.rateOverTime = MinMax{0};
-    ps->emission.SetBursts({ParticleBurst{.time = 0, .count = 24}});
-    ps->shape.radius = 0.5f;
-    ps->sizeOverLifetime.enabled = true;
-    ps->sortingOrder = 9;
+    AddBurst(go, {.color = Color::Hex(0xFFB300),
+                  .count = 24,
+                  .speed = 4.0f,
+                  .size = 0.3f,
+                  .lifetime = 0.8f,
+                  .radius = 0.5f,
+                  .order = 9});
     return go;
 }
 

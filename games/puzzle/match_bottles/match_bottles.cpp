@@ -13,6 +13,7 @@
 #include "shell/helpers.h"
 #include "shell/levels_manager.h"
 #include "shell/state/game_manager.h"
+#include "shell/turn_screen.h"
 #include "shell/ui_manager.h"
 
 using namespace engine;
@@ -78,13 +79,7 @@ void MatchBottleManager::Start() {
     }
     UpdateCorrectTexts();
     StartCoroutine(CountDownFunc());
-    if (UIManager::instance) {
-        for (auto& rt : {UIManager::instance->canvas, UIManager::instance->canvas1})
-            if (rt)
-                if (auto* c = rt->GetComponent<Canvas>()) c->set_worldCamera(TurnCamera.get());
-    }
-    if (LevelsManager::instance && LevelsManager::instance->cam) LevelsManager::instance->cam->SetActive(false);
-    HideTimerText();
+    TakeOverShellScreen(TurnCamera.get(), "MatchBottleManager");
 }
 
 Routine MatchBottleManager::CountDownFunc() {
@@ -331,26 +326,7 @@ void MatchBottleManager::PlayTurnIndicator(std::function<void()> onComplete) {
 }
 
 void MatchBottleManager::AnimateTurnPanel(RectTransform* active, RectTransform* other, std::function<void()> onComplete) {
-    if (other) {
-        DOKill(other);
-        other->set_localScale({0, 0, 0});
-    }
-    if (!active) {
-        if (onComplete) onComplete();
-        return;
-    }
-    DOKill(active);
-    active->set_localScale({0, 0, 0});
-    Ref<MatchBottleManager> self(this);
-    DOTween::Sequence()
-        .Append(DOScale(active, 1.0f, turnPopInTime).SetEase(Ease::OutBack))
-        .AppendInterval(turnHoldTime)
-        .Append(DOScale(active, 0.0f, turnPopOutTime).SetEase(Ease::InBack))
-        .SetTarget(active)
-        .SetUpdate(true)
-        .OnComplete([self, onComplete] {
-            if (self && onComplete) onComplete();
-        });
+    PlayTurnBanner(this, active, other, {turnPopInTime, turnHoldTime, turnPopOutTime}, std::move(onComplete));
 }
 
 void MatchBottleManager::UpdateCorrectTexts() {

@@ -1,4 +1,5 @@
-// The bottle-matching game's template "MatchBottle": two rows of the same bottles, a cover, badges and points.
+// The bottle-matching game's template "MatchBottle": two rows of the same bottles, a cover, badges and
+// points.
 #include <set>
 
 #include "games/puzzle/match_bottles/match_bottles.h"
@@ -7,6 +8,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
+#include "shell/burst.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -28,7 +30,8 @@ SpritePtr ShapeSprite(SpriteShape shape, Vector2 size, float radius = 0.2f) {
     return Sprites::Make(d);
 }
 
-Transform* MakeRow(const std::string& name, Transform* parent, float y, const std::vector<SpritePtr>& sprites) {
+Transform* MakeRow(const std::string& name, Transform* parent, float y,
+                   const std::vector<SpritePtr>& sprites) {
     GameObject* row = GameObject::Create(name, parent);
     row->transform()->set_localPosition({0, y, 0});
     float x0 = -(float(sprites.size()) - 1) * 0.5f * kSpacing;
@@ -57,20 +60,14 @@ RectTransform* MakeBadge(const std::string& name, Transform* canvas, const std::
 
 GameObject* BuildSparkle(Transform* parent) {
     GameObject* go = GameObject::Create("MatchParticles", parent);
-    auto* ps = go->AddComponent<ParticleSystem>();
-    ps->main.loop = false;
-    ps->main.playOnAwake = false;
-    ps->main.duration = 0.4f;
-    ps->main.startLifetime = MinMax{0.7f};
-    ps->main.startSpeed = MinMax{3.5f};
-    ps->main.startSize = MinMax{0.25f};
-    ps->main.startColor = MinMaxColor{Color::Hex(0xFFD54F)};
-    ps->emission.rateOverTime = MinMax{0};
-    ps->emission.SetBursts({ParticleBurst{.time = 0, .count = 18}});
-    ps->shape.angle = 35;
-    ps->shape.radius = 0.4f;
-    ps->sizeOverLifetime.enabled = true;
-    ps->sortingOrder = 5;
+    AddBurst(go, {.color = Color::Hex(0xFFD54F),
+                  .count = 18,
+                  .speed = 3.5f,
+                  .size = 0.25f,
+                  .lifetime = 0.7f,
+                  .radius = 0.4f,
+                  .angle = 35,
+                  .order = 5});
     return go;
 }
 
@@ -111,19 +108,22 @@ GameObject* BuildMatchBottle(Transform* parent, const std::vector<std::string>& 
 
     GameObject* cover = GameObject::Create("WhiteCover", root->transform());
     cover->transform()->set_position({0, 12.5f, 0});
-    auto* cs = cover->AddComponent<SpriteRenderer>(ShapeSprite(SpriteShape::RoundedRect, {10.6f, 2.9f}, 0.15f));
+    auto* cs =
+        cover->AddComponent<SpriteRenderer>(ShapeSprite(SpriteShape::RoundedRect, {10.6f, 2.9f}, 0.15f));
     cs->sortingOrder = 10;
     m->WhiteCover = cover->transform();
     m->WhiteCoverTargetY = kAnswerY;
 
     Canvas* canvas = kit::MakeCanvas("MatchBottleCanvas", 5, root->transform());
     Transform* ct = canvas->transform();
-    kit::MakeText("CpuLabel", ct, {.pos = {-200, -300}, .size = {400, 110}, .anchor = kit::Anchor::Top()}, "CPU", 72);
-    m->Player2CorrectText =
-        kit::MakeText("CpuPoints", ct, {.pos = {150, -300}, .size = {240, 130}, .anchor = kit::Anchor::Top()}, "0", 100);
-    kit::MakeText("YouLabel", ct, {.pos = {-200, 300}, .size = {400, 110}, .anchor = kit::Anchor::Bottom()}, "YOU", 72);
-    m->Player1CorrectText =
-        kit::MakeText("YouPoints", ct, {.pos = {150, 300}, .size = {240, 130}, .anchor = kit::Anchor::Bottom()}, "0", 100);
+    kit::MakeText("CpuLabel", ct, {.pos = {-200, -300}, .size = {400, 110}, .anchor = kit::Anchor::Top()},
+                  "CPU", 72);
+    m->Player2CorrectText = kit::MakeText(
+        "CpuPoints", ct, {.pos = {150, -300}, .size = {240, 130}, .anchor = kit::Anchor::Top()}, "0", 100);
+    kit::MakeText("YouLabel", ct, {.pos = {-200, 300}, .size = {400, 110}, .anchor = kit::Anchor::Bottom()},
+                  "YOU", 72);
+    m->Player1CorrectText = kit::MakeText(
+        "YouPoints", ct, {.pos = {150, 300}, .size = {240, 130}, .anchor = kit::Anchor::Bottom()}, "0", 100);
     m->redTurn = MakeBadge("RedTurn", ct, "YOUR TURN", Color::Hex(0xC62828));
     m->blueTurn = MakeBadge("BlueTurn", ct, "CPU TURN", Color::Hex(0x1565C0));
 
@@ -146,7 +146,8 @@ GameObject* BuildMatchBottle(Transform* parent, const std::vector<std::string>& 
 }
 
 void register_templates(Registry& r) {
-    r.Add("gameLevels/MatchBottle", [](Transform* parent) { return BuildMatchBottle(parent, DefaultBottles()); });
+    r.Add("gameLevels/MatchBottle",
+          [](Transform* parent) { return BuildMatchBottle(parent, DefaultBottles()); });
 }
 
 }  // namespace match_bottles

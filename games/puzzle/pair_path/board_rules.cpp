@@ -33,25 +33,6 @@ BoardRules::BoardRules(std::vector<GridCell> cells, std::vector<std::pair<int, i
     }
 }
 
-int BoardRules::CellAt(GridCell c) const {
-    for (size_t i = 0; i < boardBlocks.size(); ++i)
-        if (boardBlocks[i].position == c) return int(i);
-    return -1;
-}
-
-bool BoardRules::IsValidStep(int from, int to) const {
-    if (from < 0 || to < 0) return false;
-    if (from == to) return true;
-    GridCell a = boardBlocks[size_t(from)].position, b = boardBlocks[size_t(to)].position;
-    return (a.col == b.col && std::abs(a.row - b.row) <= 1) || (a.row == b.row && std::abs(a.col - b.col) == 1);
-}
-
-void BoardRules::SearchLine(int cell) {
-    auto it = std::find(lineBlocks.begin(), lineBlocks.end(), cell);
-    returnLineIndex = it == lineBlocks.end() ? -1 : int(it - lineBlocks.begin());
-    returnCount = returnLineIndex < 0 ? 0 : int(lineBlocks.size()) - returnLineIndex;
-}
-
 void BoardRules::FindPair(int endpoint) {
     for (size_t p = 0; p < filledPairs.size(); ++p) {
         const auto& pair = filledPairs[p];
@@ -64,19 +45,6 @@ void BoardRules::FindPair(int endpoint) {
         }
         return;
     }
-}
-
-void BoardRules::Free(int cell) {
-    auto& b = boardBlocks[size_t(cell)];
-    b.isTaken = false;
-    b.pairIndex = -1;
-    b.bgShown = false;
-}
-
-void BoardRules::Tint(int cell, int pair) {
-    auto& b = boardBlocks[size_t(cell)];
-    b.bgShown = true;
-    b.bgPair = pair;
 }
 
 void BoardRules::OnDown(int cell) {
@@ -108,8 +76,7 @@ void BoardRules::OnDown(int cell) {
     FindPair(startBlock);
     SearchLine(cell);
     if (returnLineIndex >= 0) {
-        for (size_t i = size_t(returnLineIndex); i < lineBlocks.size(); ++i) Free(lineBlocks[i]);
-        lineBlocks.resize(size_t(returnLineIndex));
+        CutBack(size_t(returnLineIndex));
         lastBlock = cell;
     } else {
         lastBlock = lineBlocks.back();
@@ -167,8 +134,7 @@ void BoardRules::Extend(int x) {
             return;
         }
         // Dragged back over the line: shorten it; the cell under the finger is added again next frame.
-        for (size_t i = size_t(returnLineIndex); i < lineBlocks.size(); ++i) Free(lineBlocks[i]);
-        lineBlocks.resize(size_t(returnLineIndex));
+        CutBack(size_t(returnLineIndex));
         lastBlock = x;
         return;
     }
@@ -215,10 +181,7 @@ void BoardRules::StoreLine() {
 void BoardRules::Redraw() {
     if (activePairIndex < 0) return;
     filledPairs[size_t(activePairIndex)].line = lineBlocks;
-    for (int c : lineBlocks) {
-        boardBlocks[size_t(c)].isTaken = true;
-        boardBlocks[size_t(c)].pairIndex = activePairIndex;
-    }
+    MarkLine(activePairIndex);
 }
 
 void BoardRules::CutPath(int pair, int cell) {

@@ -8,14 +8,7 @@
 
 namespace pair_path {
 
-struct BlockState {
-    GridCell position;
-    bool isFill = false;   // a pair endpoint
-    bool isTaken = false;  // on a path
-    int pairIndex = -1;    // pair whose path holds the cell
-    bool bgShown = false;  // tinted as part of a stored path
-    int bgPair = -1;       // whose colour the tint is
-};
+using grid_path::BlockState;
 
 struct PairState {
     int blocks[2] = {-1, -1};
@@ -24,7 +17,7 @@ struct PairState {
     bool isCompleted = false;
 };
 
-class BoardRules {
+class BoardRules : public grid_path::PathBoard {
 public:
     struct Events {
         std::function<void(int cell)> pop;
@@ -40,19 +33,14 @@ public:
 
     Events events;
 
-    std::vector<BlockState> boardBlocks;
     std::vector<PairState> filledPairs;
     int activePairIndex = -1;
-    int startBlock = -1, targetBlock = -1, lastBlock = -1;
-    std::vector<int> lineBlocks;
+    int startBlock = -1, targetBlock = -1;
     bool isUpdating = true;
     bool completedLine = false;
-    int returnLineIndex = -1, returnCount = 0;
     int currentFlow = 0;
     bool strokeActive = false;  // a touch began on an endpoint or a path cell and has not lifted
 
-    // The cell at a grid position, -1 when none.
-    int CellAt(GridCell c) const;
     // Touch began on a cell (-1: no cell).
     void OnDown(int cell);
     // One frame of drawing with the finger over `cell` (-1: no cell read yet).
@@ -60,17 +48,12 @@ public:
     // The finger lifted.
     void OnUp();
 
-    bool IsValidStep(int from, int to) const;
-    // Sets returnLineIndex and returnCount for `cell` in lineBlocks.
-    void SearchLine(int cell);
     void CheckCompletion();
     void DestroyCompletedLine(int ind);
     bool IsAllJoined() const;
 
 private:
     void FindPair(int endpoint);
-    void Free(int cell);
-    void Tint(int cell, int pair);
     void RefreshTints();
     void StoreLine();
     void Redraw();

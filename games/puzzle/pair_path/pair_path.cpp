@@ -17,119 +17,6 @@
 
 using namespace engine;
 
-// ---- BoardBlock ----
-
-void BoardBlock::SetFill() {
-    isFill = true;
-    if (!spriteRenderer) return;
-    spriteRenderer->gameObject()->SetActive(true);
-    spriteRenderer->color = color;
-}
-
-void BoardBlock::InPathBlock(Color c) {
-    if (!blockBg) return;
-    blockBg->gameObject()->SetActive(true);
-    blockBg->color = Color(c.r, c.g, c.b, 0.3f);
-}
-
-void BoardBlock::RemovedFromPathblocks() {
-    isTaken = false;
-    pairIndex = -1;
-    if (blockBg) blockBg->gameObject()->SetActive(false);
-}
-
-void BoardBlock::Pop() {
-    if (!spriteRenderer) return;
-    Transform* t = spriteRenderer->transform();
-    DOScale(t, 1.15f, 0.2f);
-    DOScale(t, 1.0f, 0.2f).SetDelay(0.2f);
-}
-
-// ---- LineControl ----
-
-void LineControl::SetLineGradient() {
-    gradient = Gradient{};
-    gradient.mode = GradientMode::Fixed;
-    gradient.SetKeys({{color, 0}}, {{color.a, 0}});
-    if (lineRenderer) lineRenderer->set_colorGradient(gradient);
-}
-
-void LineControl::SetColor(Color c) {
-    color = c;
-    SetLineGradient();
-}
-
-void LineControl::GiveLinePoints(const std::vector<Vector3>& points) {
-    if (!lineRenderer) throw MissingObject("LineControl " + name() + " has no line renderer");
-    lineRenderer->set_positionCount(int(points.size()));
-    lineRenderer->SetPositions(points);
-}
-
-void LineControl::RemoveLinePoints() {
-    if (lineRenderer) lineRenderer->set_positionCount(0);
-}
-
-// ---- TouchRaySingle ----
-
-void TouchRaySingle::Start() { mainCam = Camera::main(); }
-
-BoardBlock* TouchRaySingle::CellUnder(Vector2 screen, Vector2& hit) const {
-    Camera* cam = mainCam ? mainCam.get() : Camera::main();
-    if (!cam) return nullptr;
-    Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 10});
-    for (Collider2D* c : Physics2D::OverlapPointAll({w.x, w.y}, Physics2D::AllLayers)) {
-        if (auto* b = c->GetComponent<BoardBlock>()) {
-            hit = {w.x, w.y};
-            return b;
-        }
-    }
-    return nullptr;
-}
-
-void TouchRaySingle::Update() {
-    if (GameManager::Instance().isUIPanelOn || Input::touchCount() == 0) return;
-    Touch t = Input::GetTouch(0);
-    Vector2 hit;
-    BoardBlock* cell = CellUnder(t.position, hit);
-    switch (t.phase) {
-        case TouchPhase::Began:
-            if (!cell) return;
-            boardBlock = cell;
-            touch1ID = t.fingerId;
-            startPos1 = hit;
-            if (OnPlayer1Down) OnPlayer1Down();
-            break;
-        case TouchPhase::Moved:
-        case TouchPhase::Stationary:
-        case TouchPhase::Canceled:
-            if (t.fingerId != touch1ID || !cell) return;
-            currentPos1 = hit;
-            boardBlock = cell;
-            break;
-        case TouchPhase::Ended:
-            if (t.fingerId != touch1ID) return;
-            CheckTouchEnd(t.fingerId);
-            break;
-    }
-}
-
-void TouchRaySingle::CheckTouchEnd(int id) {
-    if (id != touch1ID) return;
-    touch1ID = -1;
-    if (OnPlayer1Up) OnPlayer1Up();
-}
-
-void TouchRaySingle::UnBindAllEvents() {
-    OnPlayer1Down = nullptr;
-    OnPlayer1Up = nullptr;
-}
-
-bool TouchRaySingle::AreObjectsOn() const {
-    for (const auto& o : objectsToCheck)
-        if (o && o->activeInHierarchy()) return true;
-    return false;
-}
-
 // ---- Board ----
 
 int Board::IndexOf(const BoardBlock* b) const {
@@ -221,13 +108,10 @@ void Board::Sync() {
     for (size_t i = 0; i < boardBlocks.size() && i < r.boardBlocks.size(); ++i) {
         BoardBlock* b = boardBlocks[i].get();
         if (!b) continue;
-        const auto& s = r.boardBlocks[i];
-        b->isTaken = s.isTaken;
-        b->pairIndex = s.pairIndex;
-        b->isFill = s.isFill;
-        bool tinted = s.bgShown && s.bgPair >= 0 && s.bgPair < int(filledPairs.size());
-        if (tinted) b->InPathBlock(filledPairs[size_t(s.bgPair)].color);
-        else if (b->blockBg) b->blockBg->gameObject()->SetActive(false);
+        grid_path::BlockState st = r.boardBlocks[i];
+        bool tinted = st.bgShown && st.bgPair >= 0 && st.bgPair < int(filledPairs.size());
+        st.bgShown = tinted;
+        b->Mirror(st, tinted ? filledPairs[size_t(st.bgPair)].color : Color::white());
     }
     auto refs = [this](const std::vector<int>& ids) {
         std::vector<Ref<BoardBlock>> out;
@@ -276,25 +160,12 @@ void FreeFlowManager::set_FreeFlowLevel(int v) { Prefs::SetInt("FreeFlowLevel", 
 int FreeFlowManager::GetFreeFlowBest() const { return Prefs::GetInt("FreeFlowBest", 0); }
 void FreeFlowManager::SetFreeFlowBest(int moves) { Prefs::SetInt("FreeFlowBest", moves); }
 
-void FreeFlowManager::Awake() {
-    if (inst && inst.get() != this) {
-        duplicate_ = true;
-        Destroy(gameObject());
-        return;
-    }
-    inst = this;
-    OnMessage("PlayComplete", [this] { PlayComplete(); });
-}
+void FreeFlowManager::Awake() { RegisterOnce(inst, this); }
 
 void FreeFlowManager::Start() {
     if (duplicate_) return;
     LoadLevel();
-    if (LevelsManager::instance) {
-        if (LevelsManager::instance->cam) LevelsManager::instance->cam->SetActive(false);
-        if (LevelsManager::instance->uiCan) LevelsManager::instance->uiCan->set_worldCamera(nullptr);
-    } else {
-        Debug::Log("FreeFlowManager: no LevelsManager in the scene; the shell's camera stays as it is");
-    }
+    TakeOverShellCamera("FreeFlowManager");
     ReportGameStart(GameCategory::Level, GameName::Flow_Free, GameType::Puzzle);
 }
 
@@ -313,16 +184,7 @@ void FreeFlowManager::LoadLevel() {
         return;
     }
     int L = FreeFlowLevel();
-    int idx;
-    if (L < n) {
-        idx = L;
-    } else if (isReplay) {
-        idx = std::clamp(istakeLevel, 0, n - 1);
-        isReplay = false;
-    } else {
-        idx = Random::Range(0, n);
-        istakeLevel = idx;
-    }
+    int idx = ChooseBoard(L, n, isReplay, istakeLevel);
     levelIndex = idx;
     if (!levels[size_t(idx)]) {
         Debug::Log("FreeFlowManager: board " + std::to_string(idx) + " is missing");
@@ -340,23 +202,9 @@ void FreeFlowManager::OnComplete() {
 }
 
 Routine FreeFlowManager::delayForPanel() {
-    if (!AdCaller::_instance || !AdCaller::_instance->TimerOn) co_await Wait(0.5f);
-    if (puzzleComp) puzzleComp->SetActive(true);
-    GameManager::Instance().isUIPanelOn = true;
-    co_await Wait(1.0f);
-    LevelCompletePanel();
-    co_await Wait(0.4f);
-    // The panel's closing animation.
-    if (puzzleComp) {
-        Transform* t = puzzleComp->transform();
-        DOScale(t, 0.0f, 0.6f).SetEase(Ease::InBack);
-    }
-    co_await Wait(1.0f);
-    if (puzzleComp) {
-        puzzleComp->SetActive(false);
-        puzzleComp->transform()->set_localScale({1, 1, 1});
-    }
-    GameManager::Instance().isUIPanelOn = false;
+    return PuzzleCompleteSequence(puzzleComp, nullptr, [self = Ref<FreeFlowManager>(this)] {
+        if (self) self->LevelCompletePanel();
+    });
 }
 
 void FreeFlowManager::LevelCompletePanel() {
@@ -368,9 +216,3 @@ void FreeFlowManager::LevelCompletePanel() {
 }
 
 void FreeFlowManager::NextLevelPressed() { set_FreeFlowLevel(FreeFlowLevel() + 1); }
-
-void FreeFlowManager::PlayOneShotClip(const std::shared_ptr<AudioClip>& clip) { ::PlayOneShotClip(sound, clip); }
-
-void FreeFlowManager::PlayClip(const std::shared_ptr<AudioClip>& clip, bool interrupt) {
-    ::PlayClip(sound, clip, sound ? sound->loop() : false, interrupt);
-}

@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/sprite.h"
 #include "platform/render/renderers.h"
+#include "shell/grid_puzzle.h"
 
 namespace engine {
 class AudioSource;
@@ -20,69 +21,6 @@ class Animator;
 }  // namespace engine
 
 class FreeFlowManager;
-
-// One cell of a board.
-class BoardBlock : public engine::Behaviour {
-public:
-    pair_path::GridCell position;
-    bool isFill = false;
-    bool isTaken = false;
-    engine::Color color = engine::Color::white();
-    int pairIndex = -1;
-    engine::Ref<engine::SpriteRenderer> spriteRenderer;  // endpoint dot
-    engine::Ref<engine::SpriteRenderer> blockBg;         // tint while on a stored path
-    int BlockPairindex = 0;
-
-    void SetFill();
-    void InPathBlock(engine::Color c);
-    void RemovedFromPathblocks();
-    void Pop();
-    void CheckOut() {}
-};
-
-// The line of one pair.
-class LineControl : public engine::Behaviour {
-public:
-    engine::Color color = engine::Color::white();
-    engine::Ref<engine::LineRenderer> lineRenderer;
-    engine::Gradient gradient;
-
-    void SetLineGradient();
-    void SetColor(engine::Color c);
-    void GiveLinePoints(const std::vector<engine::Vector3>& points);
-    void RemoveLinePoints();
-};
-
-// One coloured pair of a board.
-struct BlockPair {
-    std::array<engine::Ref<BoardBlock>, 2> blocks;
-    engine::Ref<LineControl> line;
-    engine::Color color = engine::Color::white();
-    std::vector<engine::Ref<BoardBlock>> pathBlocks;
-    bool isCompleted = false;
-};
-
-// Reads the first touch and finds the cell under it.
-class TouchRaySingle : public engine::Behaviour {
-public:
-    engine::Ref<BoardBlock> boardBlock;
-    engine::Ref<engine::Camera> mainCam;
-    int touch1ID = 0;
-    engine::Vector2 startPos1, currentPos1;
-    std::function<void()> OnPlayer1Down, OnPlayer1Up;
-    std::vector<engine::Ref<engine::GameObject>> objectsToCheck;
-    bool player1Input = false, isUpOutside = false;
-
-    void Start() override;
-    void Update() override;
-    void OnDisable() override { UnBindAllEvents(); }
-    void CheckTouchEnd(int id);
-    void UnBindAllEvents();
-    bool AreObjectsOn() const;
-
-private:
-    BoardBlock* CellUnder(engine::Vector2 screen, engine::Vector2& hit) const;
-};
 
 // One board: its cells, pairs and the stroke being drawn.
 class Board : public engine::Behaviour {
@@ -121,22 +59,12 @@ private:
     pair_path::BoardRules rules_;
 };
 
-class FreeFlowManager : public engine::Behaviour {
+class FreeFlowManager : public GridPuzzleManager {
 public:
     static engine::Ref<FreeFlowManager> inst;
     static bool isReplay;
     static int istakeLevel;
 
-    bool isCompleted = false;
-    std::vector<const engine::Template*> levels;
-    engine::Ref<engine::GameObject> currentLevel;
-    int levelIndex = 0;
-    engine::Ref<engine::Text> levelText;
-    engine::Ref<engine::AudioSource> sound;
-    std::shared_ptr<engine::AudioClip> click, connect, disconnect, complete;
-    engine::Ref<engine::GameObject> puzzleComp;
-    engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::GameObject> levelTypeImage;
     engine::Ref<engine::Text> flowsText, movesText, bestText, pipesText;
     std::string FreeFlowBestKey = "FreeFlowBest", FreeFlowLevelKey = "FreeFlowLevel";
 
@@ -155,19 +83,10 @@ public:
     void LevelCompletePanel();
     void NextLevelPressed();
 
-    void PlayOneShotClip(const std::shared_ptr<engine::AudioClip>& clip);
-    void PlayClip(const std::shared_ptr<engine::AudioClip>& clip, bool interrupt);
-    void PlayClick() { PlayOneShotClip(click); }
-    void PlayConnect() { PlayClip(connect, true); }
-    void PlayDisconnect() { PlayClip(disconnect, true); }
-    void PlayComplete() { PlayClip(complete, true); }
-    bool IsAudioAllowed() const { return true; }
     void LevelStart(int) {}
     void LevelComplete(int) {}
     void LevelFail(int) {}
-    void CheckBest() {}
 
 private:
     engine::Routine delayForPanel();
-    bool duplicate_ = false;
 };

@@ -8,6 +8,4 @@ namespace pair_path {
 void register_templates(engine::Registry& r);
 // The board templates in playing order, one per shipped board.
 const std::vector<const engine::Template*>& BoardTemplates();
-// World size of one cell of a board of that many columns.
-float CellSize(int cols);
 }  // namespace pair_path

@@ -1,7 +1,4 @@
 // The pair-path puzzle's template "FreeFlow" and one board template per shipped board.
-#include <map>
-#include <memory>
-
 #include "games/puzzle/pair_path/pair_path.h"
 #include "games/puzzle/pair_path/register.h"
 #include "platform/audio/audio.h"
@@ -23,30 +20,8 @@ constexpr int kPaletteSize = int(sizeof(kPalette) / sizeof(kPalette[0]));
 // Boards sit a little below the centre, leaving the top for the label and the shell's buttons.
 constexpr float kBoardY = -0.8f;
 
-SpritePtr Shape(SpriteShape shape, float size) {
-    static std::map<std::pair<int, int>, SpritePtr> cache;
-    auto key = std::make_pair(int(shape), int(size * 1000));
-    auto& s = cache[key];
-    if (!s) {
-        SpriteDef d;
-        d.name = "pair_path_shape";
-        d.shape = shape;
-        d.size = {size, size};
-        d.radius = 0.18f;
-        s = Sprites::Make(d);
-    }
-    return s;
-}
-
-SpriteRenderer* AddSprite(GameObject* go, SpritePtr s, Color c, int order) {
-    auto* r = go->AddComponent<SpriteRenderer>(std::move(s));
-    r->color = c;
-    r->sortingOrder = order;
-    return r;
-}
-
 GameObject* BuildBoard(const BoardSpec& spec, int index, Transform* parent) {
-    const float s = CellSize(spec.cols);
+    const float s = GridCellSize(spec.cols);
     GameObject* root = GameObject::Create("Board" + std::to_string(index + 1), parent);
     root->transform()->set_position({0, kBoardY, 0});
     auto* input = root->AddComponent<TouchRaySingle>();
@@ -56,22 +31,22 @@ GameObject* BuildBoard(const BoardSpec& spec, int index, Transform* parent) {
     GameObject* frame = GameObject::Create("Frame", root->transform());
     frame->transform()->set_localPosition({0, 0, 0.1f});
     frame->transform()->set_localScale({spec.cols * s + 0.25f, spec.rows * s + 0.25f, 1});
-    AddSprite(frame, Shape(SpriteShape::RoundedRect, 1), Color::Hex(0x12152B), -1);
+    AddGridSprite(frame, GridShape(SpriteShape::RoundedRect, 1), Color::Hex(0x12152B), -1);
 
     std::vector<BoardBlock*> byId(size_t(spec.cols * spec.rows), nullptr);
     for (int r = 0; r < spec.rows; ++r) {
         for (int c = 0; c < spec.cols; ++c) {
             GameObject* cell = GameObject::Create("Cell " + std::to_string(c) + "_" + std::to_string(r), root->transform());
             cell->transform()->set_localPosition({(c - (spec.cols - 1) * 0.5f) * s, (r - (spec.rows - 1) * 0.5f) * s, 0});
-            AddSprite(cell, Shape(SpriteShape::RoundedRect, s * 0.94f), Color::Hex(0x2B3160), 0);
+            AddGridSprite(cell, GridShape(SpriteShape::RoundedRect, s * 0.94f), Color::Hex(0x2B3160), 0);
             cell->AddComponent<BoxCollider2D>()->set_size({s, s});
             auto* block = cell->AddComponent<BoardBlock>();
             block->position = {c, r};
             GameObject* bg = GameObject::Create("Bg", cell->transform());
-            block->blockBg = AddSprite(bg, Shape(SpriteShape::RoundedRect, s * 0.94f), Color::white(), 1);
+            block->blockBg = AddGridSprite(bg, GridShape(SpriteShape::RoundedRect, s * 0.94f), Color::white(), 1);
             bg->SetActive(false);
             GameObject* dot = GameObject::Create("Dot", cell->transform());
-            block->spriteRenderer = AddSprite(dot, Shape(SpriteShape::Circle, s * 0.7f), Color::white(), 3);
+            block->spriteRenderer = AddGridSprite(dot, GridShape(SpriteShape::Circle, s * 0.7f), Color::white(), 3);
             dot->SetActive(false);
             board->boardBlocks.push_back(block);
             byId[size_t(r * spec.cols + c)] = block;
@@ -109,13 +84,7 @@ GameObject* BuildFreeFlow(Transform* parent) {
     mgr->complete = AudioClips::Get("win");
     mgr->levels = BoardTemplates();
 
-    GameObject* camGo = GameObject::Create("Main Camera", root->transform());
-    camGo->set_tag("MainCamera");
-    camGo->transform()->set_position({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 9.6f;
-    cam->backgroundColor = Color::Hex(0x1B1F3B);
+    MakeGridCamera(root->transform(), Color::Hex(0x1B1F3B));
 
     Canvas* canvas = kit::MakeCanvas("FreeFlowCanvas", 5, root->transform());
     Transform* ct = canvas->transform();
@@ -126,34 +95,17 @@ GameObject* BuildFreeFlow(Transform* parent) {
     kit::MakeButton("RestartBtn", ct, {.pos = {0, 150}, .size = {420, 150}, .anchor = kit::Anchor::Bottom()},
                     "RESTART", [ref] { if (ref) ref->Restart(); }, Color::Hex(0x3949AB), 64);
 
-    Image* panel = kit::MakePanel("PuzzleComplete", ct, {0, 0, 0, 0.55f});
-    kit::MakeCard("Card", panel->transform(), {.size = {860, 420}});
-    kit::MakeText("Title", panel->transform(), {.pos = {0, 60}, .size = {820, 140}}, "PUZZLE", 96,
-                  Color::Hex(0x2E7D32));
-    kit::MakeText("Subtitle", panel->transform(), {.pos = {0, -70}, .size = {820, 120}}, "COMPLETE!", 84,
-                  Color::Hex(0x2E7D32));
-    mgr->puzzleComp = panel->gameObject();
-    panel->gameObject()->SetActive(false);
+    mgr->puzzleComp = MakePuzzleCompletePanel(ct);
     return root;
 }
 
 }  // namespace
 
-float CellSize(int cols) { return std::min(1.3f, 10.2f / float(std::max(cols, 1))); }
-
 const std::vector<const Template*>& BoardTemplates() {
-    static std::vector<std::unique_ptr<Template>> owned;
-    static std::vector<const Template*> list;
-    if (list.empty()) {
-        const auto& boards = ShippedBoards();
-        for (size_t i = 0; i < boards.size(); ++i) {
-            auto t = std::make_unique<Template>();
-            t->name = "FreeFlow/Board" + std::to_string(i + 1);
-            t->build = [i](Transform* parent) { return BuildBoard(ShippedBoards()[i], int(i), parent); };
-            list.push_back(t.get());
-            owned.push_back(std::move(t));
-        }
-    }
+    static const std::vector<const Template*> list =
+        MakeBoardTemplates("FreeFlow", ShippedBoards().size(), [](size_t i, Transform* parent) {
+            return BuildBoard(ShippedBoards()[i], int(i), parent);
+        });
     return list;
 }
 

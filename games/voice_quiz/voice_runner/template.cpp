@@ -11,6 +11,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
+#include "shell/camera_change.h"
 #include "shell/common/camera_background.h"
 #include "shell/ui_kit.h"
 #include "platform/ui/ui.h"
@@ -283,25 +284,6 @@ VoiceRunner* Runner(Transform* parent, Kind kind, Camera*& cam, GameObject*& par
     return runner;
 }
 
-// The sky, or the live camera picture when the camera button turns it on.
-GameObject* SkyAndCameraPicture(Transform* parent) {
-    GameObject* skyGo = GameObject::Create("SkyCamera", parent);
-    auto* sky = skyGo->AddComponent<Camera>();
-    sky->depth = -1;
-    sky->cullingMask = 0;
-    sky->backgroundColor = kSky;
-    Canvas* c = kit::MakeCanvas("CameraPictureCanvas", 0, parent);
-    c->set_renderMode(RenderMode::ScreenSpaceCamera);
-    c->set_worldCamera(sky);
-    GameObject* picture = CreateWidget("CameraPicture", c->transform());
-    static_cast<RectTransform*>(picture->transform())->Stretch();
-    picture->SetActive(false);
-    auto* raw = picture->AddComponent<RawImage>();
-    raw->set_raycastTarget(false);
-    picture->AddComponent<CameraSetting>()->m_RawImage = raw;
-    return picture;
-}
-
 std::shared_ptr<AnimatorController> SlideOut() {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = "Out";
@@ -363,7 +345,7 @@ GameObject* BuildVoiceRunner(Transform* parent, const std::string& name, Kind ki
     sun->transform()->set_eulerAngles({50, -30, 0});
     sun->AddComponent<Light>()->intensity = 1.1f;
 
-    hub->camerShow_texture = SkyAndCameraPicture(rt);
+    hub->camerShow_texture = MakeCameraPictureBehind(rt, kSky);
     hub->otherEnv = Scenery(rt);
 
     std::vector<Ref<GateManager>> gates;

@@ -1,0 +1,11 @@
+// Registers the one-stroke fill puzzle's template.
+#pragma once
+#include <vector>
+
+#include "platform/core/context.h"
+
+namespace block_fill {
+void register_templates(engine::Registry& r);
+// The board templates in playing order, one per shipped board.
+const std::vector<const engine::Template*>& BoardTemplates();
+}  // namespace block_fill
