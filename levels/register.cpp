@@ -32,6 +32,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel16(r);
     RegisterLevel20(r);
     RegisterLevel38(r);
+    RegisterLevel14(r);
 }
 
 }  // namespace levels

@@ -29,4 +29,5 @@ void RegisterLevel1(engine::Registry& r);
 void RegisterLevel16(engine::Registry& r);
 void RegisterLevel20(engine::Registry& r);
 void RegisterLevel38(engine::Registry& r);
+void RegisterLevel14(engine::Registry& r);
 }  // namespace levels

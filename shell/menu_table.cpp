@@ -51,6 +51,7 @@ const Row kRows[] = {
     {"Level16", "🪛", "Drill the Bolts"},
     {"Level20", "🪚", "Saw in Half"},
     {"Level38", "🌭", "Cut It Right"},
+    {"Level14Manager", "🐝", "Hive Cutter"},
     {"FreeFlowManagerFill", "🟩", "One Line Fill", true, false},
     {"DotConnectLevelManager", "🔘", "Connect the Dots", true, false},
     {"CandyMatchController", "🍬", "Candy Count", true, false},
