@@ -10,12 +10,17 @@
 #include "shell/register.h"
 #include "shell/state/game_manager.h"
 #include "games/action/basketball/register.h"
+#include "games/action/bridge_blocks/register.h"
 #include "games/action/fruit_duel/register.h"
 #include "games/action/ping_ball/register.h"
 #include "games/action/red_light/register.h"
+#include "games/action/save_ball/register.h"
 #include "games/action/crow_water/register.h"
+#include "games/action/dress_cut/register.h"
 #include "games/action/fruit_cut/register.h"
 #include "games/action/funny_face/register.h"
+#include "games/action/target_range/register.h"
+#include "games/action/chopstick/register.h"
 #include "games/action/hammer_nail/register.h"
 #include "games/action/laser_phone/register.h"
 #include "games/action/orbit_circle/register.h"
@@ -71,7 +76,12 @@ void RegisterAll(engine::Registry& r) {
     veg_chop::register_templates(r);
     orbit_circle::register_templates(r);
     hammer_nail::register_templates(r);
+    dress_cut::register_templates(r);
+    bridge_blocks::register_templates(r);
+    save_ball::register_templates(r);
     funny_face::register_templates(r);
+    target_range::register_templates(r);
+    chopstick::register_templates(r);
     voice_runner::register_templates(r);
     scream_chicken::register_templates(r);
     math_quiz::register_templates(r);

@@ -10,7 +10,7 @@
 
 using namespace engine;
 
-void TakeOverShellScreen(Camera* cam, const char* owner) {
+void TakeOverShellScreen(Camera* cam, const char* owner, bool hideTimer) {
     if (!cam) Debug::Log(Str(owner, ": no camera of its own; the shell's canvases stay as they are"));
     if (UIManager::instance) {
         if (cam)
@@ -21,7 +21,7 @@ void TakeOverShellScreen(Camera* cam, const char* owner) {
     }
     if (LevelsManager::instance && LevelsManager::instance->cam)
         LevelsManager::instance->cam->SetActive(false);
-    HideTimerText();
+    if (hideTimer) HideTimerText();
 }
 
 void PlayTurnBanner(Behaviour* owner, RectTransform* active, RectTransform* other, const TurnBannerTiming& t,

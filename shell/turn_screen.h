@@ -10,8 +10,9 @@ class RectTransform;
 }  // namespace engine
 
 // Aims the shell's canvases at the game's camera, switches the shell's camera off and hides the countdown
-// text. A missing camera or shell object is skipped with a log line naming it.
-void TakeOverShellScreen(engine::Camera* cam, const char* owner);
+// text (unless the game shows a countdown). A missing camera or shell object is skipped with a log line
+// naming it.
+void TakeOverShellScreen(engine::Camera* cam, const char* owner, bool hideTimer = true);
 
 struct TurnBannerTiming {
     float popIn = 0.35f, hold = 0.6f, popOut = 0.3f;

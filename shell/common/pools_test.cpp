@@ -230,6 +230,20 @@ TEST(SpriteCutter, CutsAtTheMarkerRowRoundingHalvesToEven) {
     }
 }
 
+TEST(SpriteCutter, PiecesKeepTheScaleOfASpriteNotAtAHundredPixelsAUnit) {
+    Cut cut(100, 0.1f);
+    SpritePtr s = cut.cutter->spriteRenderer->sprite;
+    cut.cutter->spriteRenderer->sprite = Sprite::Create(s->texturePtr(), s->rect, {0.5f, 0.5f}, 200);
+    cut.cutter->SliceSprite32();
+    auto* r1 = cut.piece1->GetComponent<SpriteRenderer>();
+    auto* r2 = cut.piece2->GetComponent<SpriteRenderer>();
+    ASSERT_TRUE(r1->sprite && r2->sprite);
+    // Half a unit high in all; the cut 0.1 above the middle at 200 pixels a unit.
+    EXPECT_NEAR(r1->sprite->size().y, 0.35f, 1e-4);
+    EXPECT_NEAR(r2->sprite->size().y, 0.15f, 1e-4);
+    EXPECT_NEAR(cut.piece1->transform()->position().y, 1 - 0.25f + 0.175f, 1e-4);
+}
+
 TEST(SpriteCutter, ACutAtEitherEdgeLeavesTheSpriteWhole) {
     for (float y : {-5.f, 5.f, -0.5f, 0.5f}) {
         SCOPED_TRACE(y);

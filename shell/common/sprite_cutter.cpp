@@ -72,8 +72,10 @@ void SpriteCutter::SliceSprite32() {
     SetPixels32(*texture2, pixels2);
     texture1->Apply();
     texture2->Apply();
-    sprite1 = Sprite::Create(texture1, Rect{0, 0, (float)w, (float)p}, {0.5f, 0.5f}, 100);
-    sprite2 = Sprite::Create(texture2, Rect{0, 0, (float)w, (float)(h - p)}, {0.5f, 0.5f}, 100);
+    // The pieces keep the original's scale, so they sit exactly where their parts were.
+    const float ppu = originalSprite->pixelsPerUnit;
+    sprite1 = Sprite::Create(texture1, Rect{0, 0, (float)w, (float)p}, {0.5f, 0.5f}, ppu);
+    sprite2 = Sprite::Create(texture2, Rect{0, 0, (float)w, (float)(h - p)}, {0.5f, 0.5f}, ppu);
     PlacePieces();
 }
 
@@ -93,8 +95,9 @@ void SpriteCutter::SliceSprite() {
         }
     texture1->Apply();
     texture2->Apply();
-    sprite1 = Sprite::Create(texture1, Rect{0, 0, (float)texture1->width(), (float)texture1->height()}, {0.5f, 0.5f}, 100);
-    sprite2 = Sprite::Create(texture2, Rect{0, 0, (float)texture2->width(), (float)texture2->height()}, {0.5f, 0.5f}, 100);
+    const float ppu = originalSprite->pixelsPerUnit;
+    sprite1 = Sprite::Create(texture1, Rect{0, 0, (float)texture1->width(), (float)texture1->height()}, {0.5f, 0.5f}, ppu);
+    sprite2 = Sprite::Create(texture2, Rect{0, 0, (float)texture2->width(), (float)texture2->height()}, {0.5f, 0.5f}, ppu);
     PlacePieces();
 }
 
