@@ -25,6 +25,14 @@ void register_templates(engine::Registry& r) {
     RegisterLevel13(r);
     RegisterLevel39(r);
     RegisterLevel58(r);
+    RegisterLevel59(r);
+    RegisterLevel34(r);
+    RegisterLevel42(r);
+    RegisterLevel1(r);
+    RegisterLevel16(r);
+    RegisterLevel20(r);
+    RegisterLevel38(r);
+    RegisterLevel14(r);
 }
 
 }  // namespace levels

@@ -22,4 +22,12 @@ void RegisterLevel5(engine::Registry& r);
 void RegisterLevel13(engine::Registry& r);
 void RegisterLevel39(engine::Registry& r);
 void RegisterLevel58(engine::Registry& r);
+void RegisterLevel59(engine::Registry& r);
+void RegisterLevel34(engine::Registry& r);
+void RegisterLevel42(engine::Registry& r);
+void RegisterLevel1(engine::Registry& r);
+void RegisterLevel16(engine::Registry& r);
+void RegisterLevel20(engine::Registry& r);
+void RegisterLevel38(engine::Registry& r);
+void RegisterLevel14(engine::Registry& r);
 }  // namespace levels

@@ -133,6 +133,12 @@ void FollowPointer(Transform* piece, Vector3 offset, float rate) {
     piece->set_position({next.x, next.y, 0});
 }
 
+bool SingleTapBegan(bool canvasFilter) {
+    if (Input::touchCount() != 1) return false;
+    Touch t = Input::GetTouch(0);
+    return t.phase == TouchPhase::Began && !IsPointerOverUIObject(t, canvasFilter);
+}
+
 void ApplyCameraSize(const LevelRow& row) {
     if (row.cameraSize <= 0) return;
     if (Camera* cam = Camera::main()) cam->orthographicSize = row.cameraSize;

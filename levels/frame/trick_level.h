@@ -84,6 +84,9 @@ struct GrabDrag {
 // Form (b): polled each frame, the held piece moves a fraction clamp01(rate * dt) towards the pointer.
 void FollowPointer(engine::Transform* piece, engine::Vector3 offset = {}, float rate = 8);
 
+// The one-tap levels' tap: exactly one finger down, that touch just begun and not over a screen widget.
+bool SingleTapBegan(bool canvasFilter = false);
+
 // The camera size of the level's row, on the main camera.
 void ApplyCameraSize(const LevelRow& row);
 

@@ -63,7 +63,7 @@ SpritePtr EmojiTop(const std::string& utf8, float sizeUnits, float keep) {
     });
 }
 
-GameObject* MakeOverlay(OutlineLevel* level, GameObject* root, const std::string& hint, float y) {
+GameObject* MakeOverlay(TrickLevel* level, GameObject* root, const std::string& hint, float y) {
     Canvas* canvas = kit::MakeCanvas("CanvasOverlay", 1, root->transform());
     Text* t = kit::MakeText("Hint", canvas->transform(), {.pos = {0, y}, .size = {1000, 120}}, hint, 60,
                             Color::Hex(0x37474F));

@@ -31,7 +31,7 @@ Piece* MakePiece(const std::string& name, engine::Transform* parent, engine::Vec
 engine::SpritePtr EmojiTop(const std::string& utf8, float sizeUnits, float keep);
 
 // The line of help on screen, hidden at the result.
-engine::GameObject* MakeOverlay(OutlineLevel* level, engine::GameObject* root, const std::string& hint, float y);
+engine::GameObject* MakeOverlay(TrickLevel* level, engine::GameObject* root, const std::string& hint, float y);
 // The drop sound the pieces share.
 engine::AudioSource* MakeDropSound(engine::GameObject* root);
 // The four bound markers of a drag box, given to every piece.
