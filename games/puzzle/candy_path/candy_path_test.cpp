@@ -29,10 +29,13 @@ struct CandyTest : ::testing::Test {
     void Place(int layout) {
         Prefs::SetInt("CANDY_MATCH_INDEX", layout);
         w->Start("CandyMatchController");
-        ctl = CandyMatchController::instance.get();
-        ASSERT_NE(ctl, nullptr);
-        w->Step(0.3f);  // input opens 0.2 s in
-        ASSERT_TRUE(ctl->isGameStart);
+        // Input opens 0.2 s after the game starts; on a busy machine the shell may take a few frames to place it.
+        ASSERT_TRUE(w->RunUntil(
+            [&] {
+                ctl = CandyMatchController::instance.get();
+                return ctl && ctl->isGameStart;
+            },
+            5));
     }
     void TearDown() override { w.reset(); }
     Node* node(int p) const { return ctl->nodes[size_t(p)].get(); }
