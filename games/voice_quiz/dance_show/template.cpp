@@ -29,6 +29,17 @@ GameObject* Emoji(const std::string& name, Transform* parent, const std::string&
     return go;
 }
 
+void Block(const std::string& name, Transform* parent, Vector2 size, Color c, Vector3 at) {
+    SpriteDef d;
+    d.name = "dance_" + name;
+    d.shape = SpriteShape::Rect;
+    d.size = size;
+    d.color = c;
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->set_localPosition(at);
+    go->AddComponent<SpriteRenderer>(Sprites::Make(d))->sortingOrder = -4;
+}
+
 Camera* MakeCamera(Transform* root, Color bg) {
     GameObject* camGo = GameObject::Create("Main Camera", root);
     camGo->set_tag("MainCamera");
@@ -105,15 +116,8 @@ GameObject* BuildDance(Transform* parent) {
     game->cam = cam;
 
     // The stage: a floor, a curtain top and two spotlights.
-    Emoji("Floor", root->transform(), "🟫", 1, {0, -7.2f, 0}, -4)->transform()->set_localScale({11, 3, 1});
-    GameObject* curtain = GameObject::Create("Curtain", root->transform());
-    curtain->transform()->set_localPosition({0, 8.6f, 0});
-    SpriteDef cd;
-    cd.name = "dance_curtain";
-    cd.shape = SpriteShape::RoundedRect;
-    cd.size = {11, 2};
-    cd.color = Color::Hex(0xB71C1C);
-    curtain->AddComponent<SpriteRenderer>(Sprites::Make(cd))->sortingOrder = -3;
+    Block("Floor", root->transform(), {11, 3.4f}, Color::Hex(0x6D4C41), {0, -7.9f, 0});
+    Block("Curtain", root->transform(), {11, 2.2f}, Color::Hex(0xB71C1C), {0, 8.7f, 0});
 
     GameObject* soundGo = GameObject::Create("DanceSounds", root->transform());
     soundGo->SetActive(false);
@@ -134,8 +138,8 @@ GameObject* BuildDance(Transform* parent) {
     game->sounds = sounds;
 
     Canvas* canvas = kit::MakeCanvas("DanceCanvas", 5, root->transform());
-    kit::MakeText("Title", canvas->transform(), {.pos = {0, -120}, .size = {1000, 110}, .anchor = kit::Anchor::Top()},
-                  "Dance Show", 80, Color::white());
+    kit::MakeText("Title", canvas->transform(), {.pos = {0, -250}, .size = {1000, 110}, .anchor = kit::Anchor::Top()},
+                  "Dance Show", 76, Color::white());
 
     const Act acts[] = {
         {"Balloon party!", "💃", "🎈", 2, {{0.8f, "PlayBaloon"}}, Rise},
@@ -151,7 +155,7 @@ GameObject* BuildDance(Transform* parent) {
         ++n;
         Sequence s;
         s.loopCount = a.loops;
-        const Vector3 dancerAt{-2.2f, -3.2f, 0}, propAt{2.4f, -3.6f, 0};
+        const Vector3 dancerAt{-2.2f, -4.1f, 0}, propAt{2.4f, -4.6f, 0};
         GameObject* dancer = Emoji("Dancer" + std::to_string(n), root->transform(), a.dancer, 4.2f, dancerAt);
         std::vector<AnimationEvent> events = a.cues;
         // Just before the loop's end: an event at the very end would also fire as the clip starts.
@@ -162,7 +166,7 @@ GameObject* BuildDance(Transform* parent) {
         Animate(prop, "Prop", a.propMove(propAt), {});
         GameObject* caption =
             kit::MakeText("Caption" + std::to_string(n), canvas->transform(),
-                          {.pos = {0, 420}, .size = {1000, 120}, .anchor = kit::Anchor::Bottom()}, a.caption, 64,
+                          {.pos = {0, 170}, .size = {1000, 120}, .anchor = kit::Anchor::Bottom()}, a.caption, 64,
                           Color::Hex(0xFFEB3B))
                 ->gameObject();
         s.objects = {dancer, prop, caption};
@@ -175,9 +179,9 @@ GameObject* BuildDance(Transform* parent) {
 GameObject* BuildMonkey(Transform* parent) {
     GameObject* root = GameObject::Create("MonkeyDanceManager", parent);
     MakeCamera(root->transform(), Color::Hex(0x81C784));
-    Emoji("Tree", root->transform(), "🌴", 5, {-3.6f, 4.6f, 0}, -2);
-    Emoji("Tree2", root->transform(), "🌴", 4, {3.8f, 5.4f, 0}, -2);
-    Emoji("Ground", root->transform(), "🟩", 1, {0, -6.8f, 0}, -4)->transform()->set_localScale({11, 4, 1});
+    Emoji("Tree", root->transform(), "🌴", 5, {-3.6f, 2.2f, 0}, -2);
+    Emoji("Tree2", root->transform(), "🌴", 4, {3.8f, 2.8f, 0}, -2);
+    Block("Ground", root->transform(), {11, 4.4f}, Color::Hex(0x558B2F), {0, -7.6f, 0});
 
     auto* input = root->AddComponent<MonkeyDanceInput>();
     input->xValue = 12;
@@ -186,7 +190,7 @@ GameObject* BuildMonkey(Transform* parent) {
     auto* game = root->AddComponent<MonkeyDanceManager>();
     game->input = input;
 
-    const Vector3 left{-2.4f, -2.6f, 0}, right{2.4f, -2.6f, 0};
+    const Vector3 left{-2.4f, -3.1f, 0}, right{2.4f, -3.1f, 0};
     GameObject* monkey = Emoji("Monkey", root->transform(), "🐒", 4.5f, left, 5);
     auto move = [&](const std::string& name, Vector3 from, Vector3 to, float spin) {
         auto clip = std::make_shared<AnimationClip>(AnimationClip{
@@ -207,14 +211,14 @@ GameObject* BuildMonkey(Transform* parent) {
     monkey->SetActive(false);
 
     Canvas* canvas = kit::MakeCanvas("MonkeyCanvas", 5, root->transform());
-    kit::MakeText("Title", canvas->transform(), {.pos = {0, -120}, .size = {1000, 110}, .anchor = kit::Anchor::Top()},
-                  "Monkey Dance", 80, Color::white());
+    kit::MakeText("Title", canvas->transform(), {.pos = {0, -250}, .size = {1000, 110}, .anchor = kit::Anchor::Top()},
+                  "Monkey Dance", 76, Color::white());
     GameObject* hint = GameObject::Create("SwipeTutorial", root->transform());
     Emoji("Hand", hint->transform(), "👆", 3, {0, -1, 0}, 8);
     Animate(hint->transform()->GetChild(0)->gameObject(), "Point",
             {AnimationTrack::Position("", {{0, {-1.5f, -2.5f, 0}}, {0.8f, {1.5f, 0.5f, 0}}, {1.2f, {1.5f, 0.5f, 0}}})},
             {}, true, 1.2f);
-    kit::MakeText("Hint", canvas->transform(), {.pos = {0, -320}, .size = {1000, 200}, .anchor = kit::Anchor::Top()},
+    kit::MakeText("Hint", canvas->transform(), {.pos = {0, -420}, .size = {1000, 200}, .anchor = kit::Anchor::Top()},
                   "Swipe up-right and down-left\nto make the monkey dance!", 54, Color::white());
     game->swipeTutorial = hint;
     return root;
