@@ -127,6 +127,8 @@ void MonkeyDanceInput::Update() {
 }
 
 void MonkeyDanceManager::Start() {
+    savedFrameRate_ = Application::targetFrameRate();
+    frameRateSet_ = true;
     Application::set_targetFrameRate(120);
     rightToLeftID = Animator::StringToHash(rightToLeft);
     leftToRightID = Animator::StringToHash(leftToRight);
@@ -149,6 +151,11 @@ void MonkeyDanceManager::OnDisable() {
     if (!input) return;
     input->Unsubscribe(this, kFirst);
     input->Unsubscribe(this, kDance);
+}
+
+// Leaving the toy gives the other games their frame rate back.
+void MonkeyDanceManager::OnDestroy() {
+    if (frameRateSet_) Application::set_targetFrameRate(savedFrameRate_);
 }
 
 void MonkeyDanceManager::FirstSwipe(Vector2) {

@@ -100,6 +100,7 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void FirstSwipe(engine::Vector2 direction);
     void SwipeDirection(engine::Vector2 direction);
     void SwipeEnd();
@@ -108,6 +109,8 @@ public:
 private:
     enum { kFirst = 1, kDance = 2 };
     bool firstDone_ = false;
+    int savedFrameRate_ = 0;
+    bool frameRateSet_ = false;
 };
 
 // On the monkey's animated object: hands the end of each move to the toy.

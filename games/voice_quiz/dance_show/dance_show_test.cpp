@@ -137,9 +137,23 @@ struct MonkeyRun : DanceRun {
 
 }  // namespace
 
-TEST(MonkeyDance, TheFirstSwipeShowsTheMonkeyThenDiagonalSwipesAlternateItsMoves) {
+TEST(MonkeyDance, RunsAt120FramesAndGivesTheFrameRateBackWhenLeft) {
     MonkeyRun r;
     EXPECT_EQ(Application::targetFrameRate(), 120);
+    r.sw.OpenMenu();
+    r.sw.Frames(3);
+    Application::set_targetFrameRate(60);
+    r.sw.Start("MonkeyDanceManager");
+    r.sw.Frame();
+    EXPECT_EQ(Application::targetFrameRate(), 120);
+    r.sw.OpenMenu();
+    r.sw.Frames(3);
+    EXPECT_EQ(FindObjectOfType<MonkeyDanceManager>(), nullptr);
+    EXPECT_EQ(Application::targetFrameRate(), 60);
+}
+
+TEST(MonkeyDance, TheFirstSwipeShowsTheMonkeyThenDiagonalSwipesAlternateItsMoves) {
+    MonkeyRun r;
     EXPECT_TRUE(r.toy->swipeTutorial->activeSelf());
     EXPECT_FALSE(r.MonkeyShown());
     r.Swipe({-400, 400});  // any swipe starts the toy, with no move
