@@ -42,6 +42,7 @@
 #include "games/puzzle/pair_path/register.h"
 #include "games/voice_quiz/code_memory/register.h"
 #include "games/voice_quiz/food_ranking/register.h"
+#include "games/voice_quiz/dance_show/register.h"
 #include "games/voice_quiz/math_quiz/register.h"
 #include "games/voice_quiz/meme_quiz/register.h"
 #include "games/voice_quiz/meme_shooting/register.h"
@@ -90,6 +91,7 @@ void RegisterAll(engine::Registry& r) {
     code_memory::register_templates(r);
     meme_quiz::register_templates(r);
     food_ranking::register_templates(r);
+    dance_show::register_templates(r);
     meme_shooting::register_templates(r);
 }
 

@@ -97,6 +97,8 @@ const Row kRows[] = {
     {"BrainRotShootingController", "🎯", "Meme Shooting"},
     {"BrainRotShootingChallengeGameController", "🔫", "Ten Shot Challenge"},
     {"BrainRotBattleGameControllewr", "👹", "Meme Battle"},
+    {"DanceManager", "💃", "Dance Show", true, false},
+    {"MonkeyDanceManager", "🐒", "Monkey Dance", true, false},
 };
 }  // namespace
 
