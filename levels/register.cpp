@@ -34,6 +34,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel38(r);
     RegisterLevel14(r);
     RegisterLevel35(r);
+    RegisterLevel47(r);
 }
 
 }  // namespace levels

@@ -45,6 +45,7 @@ const Row kRows[] = {
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true, true},
     {"Level35Catcher", "🦀", "Claw the Crabs"},
+    {"Level47", "🎈", "Balloon Pop"},
     {"Level59", "🥤", "Sweet Dip"},
     {"Level34Bottle", "🧴", "Bottle Flip"},
     {"Level42Cat", "🐈", "Catch the Rat"},
