@@ -35,6 +35,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel14(r);
     RegisterLevel35(r);
     RegisterLevel47(r);
+    RegisterLevel30(r);
 }
 
 }  // namespace levels

@@ -32,4 +32,5 @@ void RegisterLevel38(engine::Registry& r);
 void RegisterLevel14(engine::Registry& r);
 void RegisterLevel35(engine::Registry& r);
 void RegisterLevel47(engine::Registry& r);
+void RegisterLevel30(engine::Registry& r);
 }  // namespace levels

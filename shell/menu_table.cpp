@@ -46,6 +46,7 @@ const Row kRows[] = {
     {"MatchBottle", "🍾", "Match the Bottles", false, true, true},
     {"Level35Catcher", "🦀", "Claw the Crabs"},
     {"Level47", "🎈", "Balloon Pop"},
+    {"Level30Manager", "🥥", "Cutting Edge"},
     {"Level59", "🥤", "Sweet Dip"},
     {"Level34Bottle", "🧴", "Bottle Flip"},
     {"Level42Cat", "🐈", "Catch the Rat"},
