@@ -33,6 +33,9 @@ void register_templates(engine::Registry& r) {
     RegisterLevel20(r);
     RegisterLevel38(r);
     RegisterLevel14(r);
+    RegisterLevel35(r);
+    RegisterLevel47(r);
+    RegisterLevel30(r);
 }
 
 }  // namespace levels

@@ -30,4 +30,7 @@ void RegisterLevel16(engine::Registry& r);
 void RegisterLevel20(engine::Registry& r);
 void RegisterLevel38(engine::Registry& r);
 void RegisterLevel14(engine::Registry& r);
+void RegisterLevel35(engine::Registry& r);
+void RegisterLevel47(engine::Registry& r);
+void RegisterLevel30(engine::Registry& r);
 }  // namespace levels
