@@ -33,6 +33,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel20(r);
     RegisterLevel38(r);
     RegisterLevel14(r);
+    RegisterLevel44(r);
 }
 
 }  // namespace levels

@@ -30,4 +30,5 @@ void RegisterLevel16(engine::Registry& r);
 void RegisterLevel20(engine::Registry& r);
 void RegisterLevel38(engine::Registry& r);
 void RegisterLevel14(engine::Registry& r);
+void RegisterLevel44(engine::Registry& r);
 }  // namespace levels

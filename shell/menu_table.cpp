@@ -44,6 +44,7 @@ const Row kRows[] = {
     {"Level58Manager", "🏍️", "Bike Spin"},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true, true},
+    {"Level44", "🪵", "Nail It In"},
     {"Level59", "🥤", "Sweet Dip"},
     {"Level34Bottle", "🧴", "Bottle Flip"},
     {"Level42Cat", "🐈", "Catch the Rat"},
