@@ -34,6 +34,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel38(r);
     RegisterLevel14(r);
     RegisterLevel44(r);
+    RegisterLevel4(r);
 }
 
 }  // namespace levels

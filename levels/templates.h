@@ -31,4 +31,5 @@ void RegisterLevel20(engine::Registry& r);
 void RegisterLevel38(engine::Registry& r);
 void RegisterLevel14(engine::Registry& r);
 void RegisterLevel44(engine::Registry& r);
+void RegisterLevel4(engine::Registry& r);
 }  // namespace levels

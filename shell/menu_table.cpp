@@ -45,6 +45,7 @@ const Row kRows[] = {
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true, true},
     {"Level44", "🪵", "Nail It In"},
+    {"Level4", "💫", "Spot the Dark Star"},
     {"Level59", "🥤", "Sweet Dip"},
     {"Level34Bottle", "🧴", "Bottle Flip"},
     {"Level42Cat", "🐈", "Catch the Rat"},
