@@ -35,6 +35,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel14(r);
     RegisterLevel44(r);
     RegisterLevel4(r);
+    RegisterLevel9(r);
 }
 
 }  // namespace levels

@@ -32,4 +32,5 @@ void RegisterLevel38(engine::Registry& r);
 void RegisterLevel14(engine::Registry& r);
 void RegisterLevel44(engine::Registry& r);
 void RegisterLevel4(engine::Registry& r);
+void RegisterLevel9(engine::Registry& r);
 }  // namespace levels

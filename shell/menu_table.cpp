@@ -46,6 +46,7 @@ const Row kRows[] = {
     {"MatchBottle", "🍾", "Match the Bottles", false, true, true},
     {"Level44", "🪵", "Nail It In"},
     {"Level4", "💫", "Spot the Dark Star"},
+    {"Level9Manager", "⏰", "Stop the Alarm"},
     {"Level59", "🥤", "Sweet Dip"},
     {"Level34Bottle", "🧴", "Bottle Flip"},
     {"Level42Cat", "🐈", "Catch the Rat"},
