@@ -24,6 +24,14 @@ public:
     void OpenMenu();
     // Loads scene 1 with the entry of that template name placed, as a replay of it would.
     void Start(const std::string& name);
+    // The template of that name as the only menu entry, placed and run for its first frame; its main component.
+    template <class T>
+    T* Place(const std::string& name) {
+        SetMenu({Row(name, 0)});
+        Start(name);
+        Frame();
+        return FindObjectOfType<T>();
+    }
 
     void Frame() { world_->Frame(); }
     void Frames(int n) { world_->Frames(n); }

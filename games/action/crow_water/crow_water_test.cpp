@@ -20,10 +20,7 @@ struct CrowRun {
     CrowWaterGameController* game = nullptr;
     explicit CrowRun(int layout = 0) {
         Prefs::SetInt("CROW_LVL_INDEX", layout);
-        sw.SetMenu({ShellWorld::Row("CrowWaterGameController", 0)});
-        sw.Start("CrowWaterGameController");
-        sw.Frame();
-        game = FindObjectOfType<CrowWaterGameController>();
+        game = sw.Place<CrowWaterGameController>("CrowWaterGameController");
         sw.Step(0.3f);
     }
     float Level() const { return game->waterMask->localScale().y; }

@@ -19,10 +19,7 @@ struct FaceRun {
     PartsMovement* game = nullptr;
     explicit FaceRun(int mode) {
         PartsMovement::selCharacter = 0;
-        sw.SetMenu({ShellWorld::Row("PartsMovement", 0)});
-        sw.Start("PartsMovement");
-        sw.Frame();
-        game = FindObjectOfType<PartsMovement>();
+        game = sw.Place<PartsMovement>("PartsMovement");
         EXPECT_TRUE(sw.TapButton("Mode" + std::to_string(mode)));
         EXPECT_TRUE(sw.RunUntil([&] { return game->isStart; }, 3));
     }

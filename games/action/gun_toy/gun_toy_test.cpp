@@ -25,10 +25,7 @@ struct GunRun {
     GameUiScripts* ui = nullptr;
     explicit GunRun(std::function<void()> before = {}) {
         if (before) before();
-        sw.SetMenu({ShellWorld::Row("GamePlayManagerScript", 0)});
-        sw.Start("GamePlayManagerScript");
-        sw.Frame();
-        game = FindObjectOfType<GamePlayManagerScript>();
+        game = sw.Place<GamePlayManagerScript>("GamePlayManagerScript");
         ui = FindObjectOfType<GameUiScripts>();
         Haptics::Clear();
     }

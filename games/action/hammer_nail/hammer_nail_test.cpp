@@ -20,10 +20,7 @@ struct HammerRun {
     ShellWorld sw{{hammer_nail::register_templates}};
     HammerAndNailController* game = nullptr;
     HammerRun() {
-        sw.SetMenu({ShellWorld::Row("HammerAndNailController", 0)});
-        sw.Start("HammerAndNailController");
-        sw.Frame();
-        game = FindObjectOfType<HammerAndNailController>();
+        game = sw.Place<HammerAndNailController>("HammerAndNailController");
     }
     Nails* nail() { return game->spawnedObj ? game->spawnedObj->GetComponent<Nails>() : nullptr; }
     // Waits for a fresh nail and the swing at an angle inside [lo, hi], then taps once.

@@ -19,10 +19,7 @@ struct LaserRun {
     ShellWorld sw{{laser_phone::register_templates}};
     IphoneBlastGameController* game = nullptr;
     LaserRun() {
-        sw.SetMenu({ShellWorld::Row("IphoneBlastGameController", 0)});
-        sw.Start("IphoneBlastGameController");
-        sw.Frame();
-        game = FindObjectOfType<IphoneBlastGameController>();
+        game = sw.Place<IphoneBlastGameController>("IphoneBlastGameController");
     }
     void Press() { sw.world().Tap({540, 1200}); }
     float Bob() const { return game->gun->localPosition().y; }

@@ -18,10 +18,7 @@ struct OrbitRun {
     ShellWorld sw{{orbit_circle::register_templates}};
     YellowRedCircleController* game = nullptr;
     explicit OrbitRun(bool withEnemies = true) {
-        sw.SetMenu({ShellWorld::Row("YellowRedCircleController", 0)});
-        sw.Start("YellowRedCircleController");
-        sw.Frame();
-        game = FindObjectOfType<YellowRedCircleController>();
+        game = sw.Place<YellowRedCircleController>("YellowRedCircleController");
         if (!withEnemies) {
             for (auto& e : game->enemies) Destroy(e.get());
             game->enemies.clear();

@@ -19,10 +19,7 @@ struct SpringRun {
     ShellWorld sw{{spring_ball::register_templates}};
     SpringBallController* game = nullptr;
     SpringRun() {
-        sw.SetMenu({ShellWorld::Row("SpringBallController", 0)});
-        sw.Start("SpringBallController");
-        sw.Frame();
-        game = FindObjectOfType<SpringBallController>();
+        game = sw.Place<SpringBallController>("SpringBallController");
     }
     float SpringScale() const { return game->spring->transform()->localScale().x; }
     // Taps once the spring's squeeze has reached the given scale on its way in.

@@ -18,10 +18,7 @@ struct TeethRun {
     ShellWorld sw{{teeth::register_templates}};
     TeethBurstManager* game = nullptr;
     TeethRun() {
-        sw.SetMenu({ShellWorld::Row("TeethBurstManager", 0)});
-        sw.Start("TeethBurstManager");
-        sw.Frame();
-        game = FindObjectOfType<TeethBurstManager>();
+        game = sw.Place<TeethBurstManager>("TeethBurstManager");
     }
     ToothGroup& group() { return game->_toothGroup.at((size_t)game->shown()); }
     TeethBlast* Trap() {

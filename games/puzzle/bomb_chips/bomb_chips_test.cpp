@@ -31,10 +31,7 @@ struct ChipsRun {
     }
     explicit ChipsRun(const std::string& name = "BombChipsManager", uint64_t seed = 1)
         : sw({bomb_chips::register_templates}, Seeded(seed)) {
-        sw.SetMenu({ShellWorld::Row(name, 0)});
-        sw.Start(name);
-        sw.Frame();
-        m = FindObjectOfType<BombChipsManager>();
+        m = sw.Place<BombChipsManager>(name);
     }
     GameManager& gm() { return GameManager::Instance(); }
     void TapAt(Vector3 world) { sw.Tap(ShellWorld::ScreenOf(world)); }
