@@ -36,6 +36,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel44(r);
     RegisterLevel4(r);
     RegisterLevel9(r);
+    RegisterLevel24(r);
 }
 
 }  // namespace levels

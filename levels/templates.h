@@ -33,4 +33,5 @@ void RegisterLevel14(engine::Registry& r);
 void RegisterLevel44(engine::Registry& r);
 void RegisterLevel4(engine::Registry& r);
 void RegisterLevel9(engine::Registry& r);
+void RegisterLevel24(engine::Registry& r);
 }  // namespace levels

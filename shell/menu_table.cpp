@@ -47,6 +47,7 @@ const Row kRows[] = {
     {"Level44", "🪵", "Nail It In"},
     {"Level4", "💫", "Spot the Dark Star"},
     {"Level9Manager", "⏰", "Stop the Alarm"},
+    {"Level24Manager", "🕯️", "Light the Candles"},
     {"Level59", "🥤", "Sweet Dip"},
     {"Level34Bottle", "🧴", "Bottle Flip"},
     {"Level42Cat", "🐈", "Catch the Rat"},
