@@ -183,10 +183,12 @@ int main(int argc, char** argv) {
     LoadGameConfig(ShippedDataDir() / "game_config.json", true);
     LoadGameConfig(std::filesystem::path(dataDir) / "game_config.json", false);
     {
-        std::vector<std::string> allowed;
+        std::vector<std::string> allowed, pages;
         for (auto* u : {&ServicesSettings::current().storePageUrl, &ServicesSettings::current().privacyPolicyUrl})
-            if (!u->empty()) allowed.push_back(*u);
+            if (u->rfind("file://", 0) == 0) pages.push_back(u->substr(7));  // a page beside a configuration file
+            else if (!u->empty()) allowed.push_back(*u);
         Urls::Allow(allowed);
+        for (auto& p : pages) Urls::AllowPage(p);
     }
     sdk::Ump::SetStorage(std::make_shared<PrefsConsentStorage>(dataDir));
 

@@ -7,6 +7,7 @@
 #   #state N TEXT             the N-th state line holds TEXT
 #   #exit N                   the run ends with this code (default 0)
 #   #stderr TEXT              standard error holds TEXT
+#   #nostderr TEXT            standard error does not hold TEXT
 # TEXT is a fixed string. Two runs of the case must print the same lines.
 BIN="$1"
 CASE="$2"
@@ -37,6 +38,7 @@ while IFS= read -r l; do
     "#state "*) r=${l#\#state }; n=${r%% *}; t=${r#* }
       echo "$STATES" | sed -n "${n}p" | grep -qF -- "$t" || fail "state line $n: expected $t" ;;
     "#stderr "*) t=${l#\#stderr }; grep -qF -- "$t" "$DATA/err1" || fail "stderr: expected $t" ;;
+    "#nostderr "*) t=${l#\#nostderr }; grep -qF -- "$t" "$DATA/err1" && fail "stderr: not expected $t" ;;
   esac
 done <"$CASE"
 run 2

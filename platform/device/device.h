@@ -73,6 +73,9 @@ class Urls {
 public:
     static void Install(bool launch);  // launch: the window run; false: headless and tests
     static void Allow(const std::vector<std::string>& addresses);
+    // A page file the game ships or its configuration names: allowed as a file:// address when it is an
+    // existing regular .html file (given by absolute path); anything else is refused with a warning.
+    static void AllowPage(const std::string& path);
     static bool IsAllowed(const std::string& url);
     static const std::vector<std::string>& opened();  // the allowed requests, in order
 };

@@ -1,6 +1,7 @@
 // Device: profile and its overrides, flags, low memory, permissions, haptics, URLs and the camera feed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -152,6 +153,29 @@ TEST_F(DeviceTest, UrlsOpenOnlyFromTheConfiguration) {
     EXPECT_TRUE(w.Logged("OpenURL: https://example.com/privacy"));
     EXPECT_TRUE(w.Logged("https://elsewhere.example/ is not one of the game's addresses"));
     Application::SetOpenUrlHandler(nullptr);
+}
+
+TEST_F(DeviceTest, AShippedPageOpensOnlyWhenItIsAnHtmlFile) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "pages-XXXXXX").string();
+    fs::path dir(mkdtemp(tmpl.data()));
+    std::ofstream(dir / "privacy.html") << "<p>privacy</p>";
+    std::ofstream(dir / "run.sh") << "echo";
+    Urls::Install(false);
+    Urls::Allow({});
+    Urls::AllowPage((dir / "privacy.html").string());
+    Urls::AllowPage((dir / "run.sh").string());
+    Urls::AllowPage((dir / "missing.html").string());
+    Urls::AllowPage(dir.string());
+    Urls::AllowPage("privacy.html");  // not a full path
+    EXPECT_TRUE(Urls::IsAllowed("file://" + (dir / "privacy.html").string()));
+    EXPECT_FALSE(Urls::IsAllowed("file://" + (dir / "run.sh").string()));
+    EXPECT_FALSE(Urls::IsAllowed("file://" + (dir / "missing.html").string()));
+    EXPECT_FALSE(Urls::IsAllowed("file://" + dir.string()));
+    Application::OpenURL("file://" + (dir / "privacy.html").string());
+    EXPECT_EQ(Urls::opened().back(), "file://" + (dir / "privacy.html").string());
+    Application::SetOpenUrlHandler(nullptr);
+    fs::remove_all(dir);
 }
 
 TEST_F(DeviceTest, CameraFeedDeliversAMovingPicture) {

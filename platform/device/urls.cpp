@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -64,14 +66,31 @@ void Urls::Install(bool launch) {
     Application::SetOpenUrlHandler(Open);
 }
 
+void Urls::AllowPage(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path p(path);
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return (char)std::tolower(c); });
+    if (!p.is_absolute() || !std::filesystem::is_regular_file(p, ec) || (ext != ".html" && ext != ".htm")) {
+        Debug::LogWarning(Str("Urls: ignored page ", path, " (not an HTML file of the game)"));
+        return;
+    }
+    auto& s = State();
+    std::lock_guard<std::mutex> g(s.m);
+    s.allowed.insert("file://" + p.lexically_normal().string());
+}
+
 void Urls::Allow(const std::vector<std::string>& addresses) {
     auto& s = State();
     std::lock_guard<std::mutex> g(s.m);
     s.allowed.clear();
     for (auto& a : addresses)
         // Web addresses and the store's own scheme only: a configured "file:" or shell text never opens.
-        if (a.rfind("https://", 0) == 0 || a.rfind("http://", 0) == 0 || a.rfind("market://", 0) == 0) s.allowed.insert(a);
-        else Debug::LogWarning(Str("Urls: ignored ", a, " (not a web or store address)"));
+        if (a.rfind("https://", 0) == 0 || a.rfind("http://", 0) == 0 || a.rfind("market://", 0) == 0)
+            s.allowed.insert(a);
+        else
+            Debug::LogWarning(Str("Urls: ignored ", a, " (not a web or store address)"));
     s.opened.clear();
 }
 

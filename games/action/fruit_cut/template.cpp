@@ -173,8 +173,8 @@ GameObject* BuildFruitCut(Transform* parent, std::shared_ptr<HalfCache> cache) {
                   "SCORE", 56, Color(1, 1, 1, 0.85f));
     game->score_txt = kit::MakeText(
         "ScoreTxt", ct, {.pos = {0, -300}, .size = {500, 160}, .anchor = kit::Anchor::Top()}, "00", 140);
-    kit::MakeText("Hint", ct, {.pos = {0, 500}, .size = {1000, 80}, .anchor = kit::Anchor::Bottom()},
-                  "Tap to throw. Cut the fruit, miss the balls!", 44, Color(1, 1, 1, 0.9f));
+    kit::MakeText("Hint", ct, {.pos = {0, -440}, .size = {1000, 80}, .anchor = kit::Anchor::Top()},
+                  "Tap to throw: cut the fruit, miss the balls", 40, Color(1, 1, 1, 0.9f));
     return root;
 }
 
