@@ -37,6 +37,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel4(r);
     RegisterLevel9(r);
     RegisterLevel24(r);
+    RegisterLevel63(r);
 }
 
 }  // namespace levels

@@ -34,4 +34,5 @@ void RegisterLevel44(engine::Registry& r);
 void RegisterLevel4(engine::Registry& r);
 void RegisterLevel9(engine::Registry& r);
 void RegisterLevel24(engine::Registry& r);
+void RegisterLevel63(engine::Registry& r);
 }  // namespace levels

@@ -48,6 +48,7 @@ const Row kRows[] = {
     {"Level4", "💫", "Spot the Dark Star"},
     {"Level9Manager", "⏰", "Stop the Alarm"},
     {"Level24Manager", "🕯️", "Light the Candles"},
+    {"Level63", "🐟", "Catch the Fish"},
     {"Level59", "🥤", "Sweet Dip"},
     {"Level34Bottle", "🧴", "Bottle Flip"},
     {"Level42Cat", "🐈", "Catch the Rat"},
