@@ -87,6 +87,7 @@ const Row kRows[] = {
     {"PartsMovement", "😜", "Funny Face", true, false},
     {"TargetGameController", "⭕", "Target Range", true, false},
     {"ChopstickGameController", "🥢", "Chopstick Drop", true, false},
+    {"BottleTargetGameController", "🍶", "Bottle Shooting", true, false},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},
