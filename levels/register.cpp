@@ -36,6 +36,11 @@ void register_templates(engine::Registry& r) {
     RegisterLevel35(r);
     RegisterLevel47(r);
     RegisterLevel30(r);
+    RegisterLevel44(r);
+    RegisterLevel4(r);
+    RegisterLevel9(r);
+    RegisterLevel24(r);
+    RegisterLevel63(r);
 }
 
 }  // namespace levels

@@ -33,4 +33,9 @@ void RegisterLevel14(engine::Registry& r);
 void RegisterLevel35(engine::Registry& r);
 void RegisterLevel47(engine::Registry& r);
 void RegisterLevel30(engine::Registry& r);
+void RegisterLevel44(engine::Registry& r);
+void RegisterLevel4(engine::Registry& r);
+void RegisterLevel9(engine::Registry& r);
+void RegisterLevel24(engine::Registry& r);
+void RegisterLevel63(engine::Registry& r);
 }  // namespace levels

@@ -302,6 +302,19 @@ std::map<std::string, Recipe> BuildRecipes() {
         return b.Done(0.75f);
     };
     r["explosion"] = [] { Buf b(1.2); b.Hiss(0, 1.2, 1, 30, 1200, 3.5, 0.003, false, 41); b.Tone(0, 0.5, 90, 35, 0.8, Wave::Sine, 6); return b.Done(0.9f); };
+    // Loops: an alarm bell's double ring, a child's wail, a slow snore.
+    r["alarm"] = [] {
+        Buf b(0.5);
+        for (int k = 0; k < 4; ++k) b.Tone(k * 0.06, 0.05, 2600, 2600, 0.45, Wave::Square, 0, 0.002);
+        return b.Done(0.6f);
+    };
+    r["cry"] = [] { Buf b(0.9); b.Tone(0, 0.8, 560, 400, 0.6, Wave::Triangle, 0, 0.06, 7, 0.05); return b.Done(0.6f); };
+    r["snore"] = [] {
+        Buf b(1.6);
+        b.Hiss(0, 0.9, 0.7, 60, 500, 0, 0.25, true, 71);
+        b.Tone(0, 0.9, 95, 80, 0.35, Wave::Saw, 0, 0.25);
+        return b.Done(0.5f);
+    };
     r["whistle"] = [] { Buf b(0.6); b.Tone(0, 0.6, 2100, 2300, 0.7, Wave::Sine, 0, 0.02, 9, 0.02); b.Hiss(0, 0.6, 0.08, 1800, 2800, 0, 0, true, 51); return b.Done(0.6f); };
     r["glass"] = [] {
         Buf b(0.8);
