@@ -1,5 +1,6 @@
 // The grid path puzzles' shared cell, touch reader, board choice and completion sequence.
 #include "shell/grid_puzzle.h"
+#include "shell/turn_screen.h"
 
 #include <algorithm>
 #include <map>
@@ -233,16 +234,7 @@ SpriteRenderer* AddGridSprite(GameObject* go, SpritePtr s, Color c, int order) {
 
 float GridCellSize(int cols) { return std::min(1.3f, 10.2f / float(std::max(cols, 1))); }
 
-Camera* MakeGridCamera(Transform* parent, Color background) {
-    GameObject* camGo = GameObject::Create("Main Camera", parent);
-    camGo->set_tag("MainCamera");
-    camGo->transform()->set_position({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 9.6f;
-    cam->backgroundColor = background;
-    return cam;
-}
+Camera* MakeGridCamera(Transform* parent, Color background) { return MakeMainCamera(parent, background); }
 
 std::vector<const Template*> MakeBoardTemplates(const std::string& prefix, size_t count,
                                                std::function<GameObject*(size_t, Transform*)> build) {

@@ -10,6 +10,17 @@
 
 using namespace engine;
 
+Camera* MakeMainCamera(Transform* parent, Color background, float orthographicSize) {
+    GameObject* go = GameObject::Create("Main Camera", parent);
+    go->set_tag("MainCamera");
+    go->transform()->set_position({0, 0, -10});
+    auto* cam = go->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = orthographicSize;
+    cam->backgroundColor = background;
+    return cam;
+}
+
 void TakeOverShellScreen(Camera* cam, const char* owner, bool hideTimer) {
     if (!cam) Debug::Log(Str(owner, ": no camera of its own; the shell's canvases stay as they are"));
     if (UIManager::instance) {

@@ -1,4 +1,4 @@
-// What two-sided games with a screen of their own share: taking over the shell's screen, the turn banner.
+// What games with a screen of their own share: their camera, taking over the shell's screen, the turn banner.
 #pragma once
 #include <functional>
 
@@ -6,8 +6,13 @@
 
 namespace engine {
 class Camera;
+struct Color;
 class RectTransform;
 }  // namespace engine
+
+// The game's own orthographic camera named "Main Camera", tagged main, 10 units in front of the play field.
+engine::Camera* MakeMainCamera(engine::Transform* parent, engine::Color background,
+                               float orthographicSize = 9.6f);
 
 // Aims the shell's canvases at the game's camera, switches the shell's camera off and hides the countdown
 // text (unless the game shows a countdown). A missing camera or shell object is skipped with a log line

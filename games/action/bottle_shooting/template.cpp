@@ -10,6 +10,7 @@
 #include "platform/ui/ui.h"
 #include "shell/common/camera_background.h"
 #include "shell/common/shakes.h"
+#include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -39,8 +40,8 @@ GameObject* Sprite(const std::string& name, Transform* parent, Vector3 at, const
 
 // One layout: a row of bottles per shelf ('B' black, 'R' red, '.' a gap), each a trigger tagged "Target"
 // and a direct child of the layout so that the start can shuffle them.
-GameObject* Layout(Transform* parent, int n, const std::vector<std::string>& rows, BottleTargetGameController* g,
-                   const SpritePtr& broken) {
+GameObject* Layout(Transform* parent, int n, const std::vector<std::string>& rows,
+                   BottleTargetGameController* g, const SpritePtr& broken) {
     GameObject* lay = GameObject::Create("Layout" + std::to_string(n + 1), parent);
     const SpritePtr black = Shape(SpriteShape::Capsule, kBottle, Color::Hex(0x212121));
     const SpritePtr red = Shape(SpriteShape::Capsule, kBottle, Color::Hex(0xE53935));
@@ -90,22 +91,17 @@ AnimatorControllerPtr RoamController() {
 GameObject* BuildBottles(Transform* parent) {
     GameObject* root = GameObject::Create("BottleTargetGameController", parent);
     Transform* rt = root->transform();
-    GameObject* camGo = GameObject::Create("Main Camera", rt);
-    camGo->set_tag("MainCamera");
-    camGo->transform()->set_position({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 6.5f;
-    cam->backgroundColor = Color::Hex(0x4E342E);
+    MakeMainCamera(rt, Color::Hex(0x4E342E), 6.5f);
 
     auto* game = root->AddComponent<BottleTargetGameController>();
     Ref<BottleTargetGameController> g(game);
 
-    GameObject* bg = Sprite("Backdrop", rt, {0, 0, 0},
-                            Shape(SpriteShape::Gradient, {7.6f, 13.2f}, Color::Hex(0xFFE0B2), Color::Hex(0xA1887F)),
-                            -10);
+    GameObject* bg =
+        Sprite("Backdrop", rt, {0, 0, 0},
+               Shape(SpriteShape::Gradient, {7.6f, 13.2f}, Color::Hex(0xFFE0B2), Color::Hex(0xA1887F)), -10);
 
-    const SpritePtr broken = Shape(SpriteShape::Star, {0.9f, 0.7f}, Color::Hex(0x616161), Color::Hex(0x9E9E9E));
+    const SpritePtr broken =
+        Shape(SpriteShape::Star, {0.9f, 0.7f}, Color::Hex(0x616161), Color::Hex(0x9E9E9E));
     GameObject* shelves = GameObject::Create("Layouts", rt);
     Transform* st = shelves->transform();
     // The three shelves stand in every layout; a layout sets bottles on them.
@@ -144,22 +140,23 @@ GameObject* BuildBottles(Transform* parent) {
     GameObject* ui = kit::MakeRect("GameplayUi", ct, kit::Full())->gameObject();
     game->gameplay_Ui = ui;
     for (int i = 0; i < BottleTargetGameController::kBullets; ++i) {
-        Image* b = kit::MakeImage("Bullet" + std::to_string(i + 1), ui->transform(),
-                                  {.pos = {(float)(i - 2) * 120, -230}, .size = {100, 100}, .anchor = kit::Anchor::Top()},
-                                  "emoji:🔸");
+        Image* b = kit::MakeImage(
+            "Bullet" + std::to_string(i + 1), ui->transform(),
+            {.pos = {(float)(i - 2) * 120, -230}, .size = {100, 100}, .anchor = kit::Anchor::Top()},
+            "emoji:🔸");
         b->set_raycastTarget(false);
         game->bullets.emplace_back(b->gameObject());
     }
     game->scoretxt = kit::MakeText("Score", ui->transform(),
-                                   {.pos = {0, -360}, .size = {600, 130}, .anchor = kit::Anchor::Top()}, "0", 90,
-                                   Color::Hex(0xFFEE58));
+                                   {.pos = {0, -360}, .size = {600, 130}, .anchor = kit::Anchor::Top()}, "0",
+                                   90, Color::Hex(0xFFEE58));
 
     Canvas* camCanvas = kit::MakeCanvas("BottleCameraCanvas", 6, rt);
     game->cam_canvas = camCanvas;
     Image* camBack =
         kit::MakeImage("CameraBtn", camCanvas->transform(),
-                       {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()}, "circle",
-                       Color::white().WithAlpha(0.9f));
+                       {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()},
+                       "circle", Color::white().WithAlpha(0.9f));
     auto* camBtn = camBack->gameObject()->AddComponent<Button>();
     camBtn->set_targetGraphic(camBack);
     camBtn->onClick.AddListener([g] {

@@ -8,6 +8,7 @@
 #include "platform/render/renderers.h"
 #include "platform/tween/tween_components.h"
 #include "platform/ui/ui.h"
+#include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -15,8 +16,8 @@ using namespace engine;
 namespace bridge_blocks {
 namespace {
 
-constexpr float kRoadY = 0.5f;      // the top of both cliffs: the road the bridge must carry on
-constexpr float kGapHalf = 2.6f;    // the gap runs from -kGapHalf to kGapHalf
+constexpr float kRoadY = 0.5f;    // the top of both cliffs: the road the bridge must carry on
+constexpr float kGapHalf = 2.6f;  // the gap runs from -kGapHalf to kGapHalf
 constexpr int kBlocks = 4;
 constexpr float kBlockHeight = 0.7f;
 const char* const kAnimals[] = {"🐶", "🐱", "🐷", "🐼"};
@@ -40,7 +41,8 @@ GameObject* Piece(const std::string& name, Transform* parent, SpritePtr sprite, 
 
 GameObject* Cliff(Transform* parent, float x0, float x1) {
     const float w = x1 - x0, h = 12;
-    GameObject* go = Piece("Cliff", parent, Shape(SpriteShape::Gradient, {w, h}, Color::Hex(0x6D4C41), Color::Hex(0x8D6E63)),
+    GameObject* go = Piece("Cliff", parent,
+                           Shape(SpriteShape::Gradient, {w, h}, Color::Hex(0x6D4C41), Color::Hex(0x8D6E63)),
                            {(x0 + x1) / 2, kRoadY - h / 2, 0}, 1);
     Piece("Grass", go->transform(), Shape(SpriteShape::Rect, {w, 0.3f}, Color::Hex(0x66BB6A)),
           {(x0 + x1) / 2, kRoadY - 0.15f, 0}, 2);
@@ -55,22 +57,19 @@ GameObject* BuildBridge(Transform* parent) {
     Ref<DrawBridgeController> g(game);
     Transform* rt = root->transform();
 
-    GameObject* camGo = GameObject::Create("Main Camera", rt);
-    camGo->set_tag("MainCamera");
-    camGo->transform()->set_position({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 10;
-    cam->backgroundColor = Color::Hex(0x81D4FA);
-    Piece("Sky", rt, Shape(SpriteShape::Gradient, {12, 20}, Color::Hex(0xE1F5FE), Color::Hex(0x4FC3F7)), {0, 0, 0}, -10);
+    MakeMainCamera(rt, Color::Hex(0x81D4FA), 10);
+    Piece("Sky", rt, Shape(SpriteShape::Gradient, {12, 20}, Color::Hex(0xE1F5FE), Color::Hex(0x4FC3F7)),
+          {0, 0, 0}, -10);
     Piece("Sun", rt, Sprites::Emoji("☀️", 2.2f), {3.6f, 6.6f, 0}, -9);
 
     Cliff(rt, -6, -kGapHalf);
     Cliff(rt, kGapHalf, 6);
 
     // The river at the bottom of the gap takes whatever falls.
-    GameObject* river = Piece("River", rt, Shape(SpriteShape::Gradient, {2 * kGapHalf, 3}, Color::Hex(0x1565C0), Color::Hex(0x42A5F5)),
-                              {0, -8.5f, 0}, 0);
+    GameObject* river =
+        Piece("River", rt,
+              Shape(SpriteShape::Gradient, {2 * kGapHalf, 3}, Color::Hex(0x1565C0), Color::Hex(0x42A5F5)),
+              {0, -8.5f, 0}, 0);
     river->set_tag("P_6");
     auto* rc = river->AddComponent<BoxCollider2D>();
     rc->set_size({2 * kGapHalf, 3});
@@ -86,11 +85,13 @@ GameObject* BuildBridge(Transform* parent) {
 
     // The blocks: each rises and sinks in its own part of the gap until a tap fixes it.
     const float w = 2 * kGapHalf / kBlocks;
-    const Color colors[] = {Color::Hex(0xFFB300), Color::Hex(0xE53935), Color::Hex(0x43A047), Color::Hex(0x8E24AA)};
+    const Color colors[] = {Color::Hex(0xFFB300), Color::Hex(0xE53935), Color::Hex(0x43A047),
+                            Color::Hex(0x8E24AA)};
     const float periods[] = {1.5f, 1.3f, 1.15f, 1.0f};
     for (int i = 0; i < kBlocks; ++i) {
         const float x = -kGapHalf + w * (i + 0.5f);
-        GameObject* b = Piece(Str("Block", i + 1), rt, Shape(SpriteShape::RoundedRect, {w - 0.04f, kBlockHeight}, colors[i]),
+        GameObject* b = Piece(Str("Block", i + 1), rt,
+                              Shape(SpriteShape::RoundedRect, {w - 0.04f, kBlockHeight}, colors[i]),
                               {x, kRoadY - 3.2f, 0}, 3);
         auto* body = b->AddComponent<Rigidbody2D>();
         body->set_bodyType(RigidbodyType2D::Kinematic);
@@ -106,7 +107,8 @@ GameObject* BuildBridge(Transform* parent) {
         game->bridgeBlocks.push_back(b);
     }
     // A dashed guide shows the road height across the gap.
-    Piece("Guide", rt, Shape(SpriteShape::Rect, {2 * kGapHalf, 0.06f}, Color(1, 1, 1, 0.7f)), {0, kRoadY, 0}, 2);
+    Piece("Guide", rt, Shape(SpriteShape::Rect, {2 * kGapHalf, 0.06f}, Color(1, 1, 1, 0.7f)), {0, kRoadY, 0},
+          2);
 
     // The animals wait on the near side; each slides over the bridge once pushed.
     auto slippery = std::make_shared<PhysicsMaterial2D>();
@@ -136,23 +138,27 @@ GameObject* BuildBridge(Transform* parent) {
                   "Tap to stop each block level with the road!", 46, Color::Hex(0x0D47A1));
     GameObject* select = kit::MakeRect("SelectPanel", ct, kit::Full())->gameObject();
     game->selectGB = select;
-    kit::MakeText("Pick", select->transform(), {.pos = {0, 560}, .size = {1000, 90}, .anchor = kit::Anchor::Bottom()},
-                  "Pick who crosses", 52, Color::white());
+    kit::MakeText("Pick", select->transform(),
+                  {.pos = {0, 560}, .size = {1000, 90}, .anchor = kit::Anchor::Bottom()}, "Pick who crosses",
+                  52, Color::white());
     for (int i = 0; i < (int)std::size(kAnimals); ++i) {
-        Button* b = kit::MakeButton(Str("Select", i), select->transform(),
-                                    {.pos = {-330.f + 220.f * i, 410}, .size = {190, 190}, .anchor = kit::Anchor::Bottom()},
-                                    "", [g, i] {
-                                        if (g) g->SelectAnimal(i);
-                                    },
-                                    Color::Hex(0xFFF8E1));
-        kit::MakeImage("Face", b->transform(), {.pos = {-12, -12}, .size = {120, 120}}, Str("emoji:", kAnimals[i]))->set_raycastTarget(false);
+        Button* b = kit::MakeButton(
+            Str("Select", i), select->transform(),
+            {.pos = {-330.f + 220.f * i, 410}, .size = {190, 190}, .anchor = kit::Anchor::Bottom()}, "",
+            [g, i] {
+                if (g) g->SelectAnimal(i);
+            },
+            Color::Hex(0xFFF8E1));
+        kit::MakeImage("Face", b->transform(), {.pos = {-12, -12}, .size = {120, 120}},
+                       Str("emoji:", kAnimals[i]))
+            ->set_raycastTarget(false);
         Image* lock = kit::MakeImage("Lock", b->transform(), {.pos = {62, 62}, .size = {76, 76}}, "emoji:🔒");
         lock->set_raycastTarget(false);
         lock->transform()->SetSiblingIndex(0);
         game->selection_btn.push_back(b->gameObject());
     }
-    kit::MakeButton("StartBtn", select->transform(), {.pos = {0, 200}, .size = {520, 160}, .anchor = kit::Anchor::Bottom()},
-                    "START", [g] {
+    kit::MakeButton("StartBtn", select->transform(),
+                    {.pos = {0, 200}, .size = {520, 160}, .anchor = kit::Anchor::Bottom()}, "START", [g] {
                         if (g) g->TapToStart();
                     });
 

@@ -9,6 +9,7 @@
 #include "platform/ui/ui.h"
 #include "shell/common/camera_background.h"
 #include "shell/common/pools.h"
+#include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -85,13 +86,7 @@ const Template kChopstick{"Chopstick", MakeChopstick};
 
 GameObject* BuildChopstickGame(Transform* parent) {
     GameObject* root = GameObject::Create("ChopstickGameController", parent);
-    GameObject* camGo = GameObject::Create("Main Camera", root->transform());
-    camGo->set_tag("MainCamera");
-    camGo->transform()->set_position({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 9.6f;
-    cam->backgroundColor = Color::Hex(0x4E342E);
+    MakeMainCamera(root->transform(), Color::Hex(0x4E342E));
 
     // The pool fills when it wakes, so its entries are set while it is still hidden.
     GameObject* poolGo = GameObject::Create("Pool", root->transform());

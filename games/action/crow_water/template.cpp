@@ -9,6 +9,7 @@
 #include "platform/render/renderers.h"
 #include "platform/ui/ui.h"
 #include "shell/common/camera_background.h"
+#include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -124,13 +125,7 @@ const Layout kLayouts[] = {
 
 GameObject* BuildCrowWater(Transform* parent) {
     GameObject* root = GameObject::Create("CrowWaterGameController", parent);
-    GameObject* camGo = GameObject::Create("Main Camera", root->transform());
-    camGo->set_tag("MainCamera");
-    camGo->transform()->set_position({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 9.6f;
-    cam->backgroundColor = Color::Hex(0x81D4FA);
+    MakeMainCamera(root->transform(), Color::Hex(0x81D4FA));
 
     auto* game = root->AddComponent<CrowWaterGameController>();
     game->stoneCount = 3;

@@ -8,6 +8,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderers.h"
 #include "platform/tween/shortcuts.h"
+#include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -99,13 +100,7 @@ SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::whit
 
 GameObject* BuildFruitCut(Transform* parent, std::shared_ptr<HalfCache> cache) {
     GameObject* root = GameObject::Create("FruitCutController", parent);
-    GameObject* camGo = GameObject::Create("Main Camera", root->transform());
-    camGo->set_tag("MainCamera");
-    camGo->transform()->set_position({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 10.68f;
-    cam->backgroundColor = Color::Hex(0x6D4C41);
+    MakeMainCamera(root->transform(), Color::Hex(0x6D4C41), 10.68f);
 
     // A chopping board behind the target and a darker edge at the bottom where the knife waits.
     GameObject* board = GameObject::Create("Board", root->transform());

@@ -10,6 +10,7 @@
 #include "platform/render/renderers.h"
 #include "platform/ui/ui.h"
 #include "shell/common/camera_background.h"
+#include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -75,13 +76,7 @@ GameObject* BuildOrbit(Transform* parent) {
     auto* game = root->AddComponent<YellowRedCircleController>();
     Ref<YellowRedCircleController> g(game);
 
-    GameObject* camGo = GameObject::Create("Main Camera", root->transform());
-    camGo->set_tag("MainCamera");
-    camGo->transform()->set_position({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 7.32f;
-    cam->backgroundColor = Color::Hex(0x1A237E);
+    MakeMainCamera(root->transform(), Color::Hex(0x1A237E), 7.32f);
 
     GameObject* bg =
         Sprite("Backdrop", root->transform(), {0, 0, 0},

@@ -9,6 +9,7 @@
 #include "platform/ui/ui.h"
 #include "shell/common/camera_background.h"
 #include "shell/common/shakes.h"
+#include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -90,13 +91,7 @@ Transform* Point(const std::string& name, Transform* parent, Vector3 at) {
 
 GameObject* BuildRange(Transform* parent) {
     GameObject* root = GameObject::Create("TargetGameController", parent);
-    GameObject* camGo = GameObject::Create("Main Camera", root->transform());
-    camGo->set_tag("MainCamera");
-    camGo->transform()->set_position({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 9.6f;
-    cam->backgroundColor = Color::Hex(0x33691E);
+    MakeMainCamera(root->transform(), Color::Hex(0x33691E));
 
     auto* game = root->AddComponent<TargetGameController>();
     Ref<TargetGameController> g(game);

@@ -9,6 +9,7 @@
 #include "platform/render/renderers.h"
 #include "shell/burst.h"
 #include "shell/common/shakes.h"
+#include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -119,13 +120,8 @@ GameObject* BuildBlast(Transform* parent) {
 
 GameObject* BuildTeeth(Transform* parent) {
     GameObject* root = GameObject::Create("TeethBurstManager", parent);
-    GameObject* camGo = GameObject::Create("Main Camera", root->transform());
-    camGo->set_tag("MainCamera");
-    camGo->transform()->set_position({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 9.6f;
-    cam->backgroundColor = Color::Hex(0x4FC3F7);
+    Camera* cam = MakeMainCamera(root->transform(), Color::Hex(0x4FC3F7));
+    GameObject* camGo = cam->gameObject();
 
     auto* game = root->AddComponent<TeethBurstManager>();
     game->size = 9.6f;

@@ -9,6 +9,7 @@
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
 #include "shell/burst.h"
+#include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -92,13 +93,7 @@ GameObject* BuildMatchBottle(Transform* parent, const std::vector<std::string>& 
     GameObject* root = GameObject::Create("MatchBottle", parent);
     auto* m = root->AddComponent<MatchBottleManager>();
 
-    GameObject* camGo = GameObject::Create("Main Camera", root->transform());
-    camGo->set_tag("MainCamera");
-    camGo->transform()->set_position({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 9.6f;
-    cam->backgroundColor = m->Player1Color;
+    Camera* cam = MakeMainCamera(root->transform(), m->Player1Color);
     m->TurnCamera = cam;
 
     // The same sprite objects in both rows: bottles are told apart by the sprite they show.

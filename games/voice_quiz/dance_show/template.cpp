@@ -6,6 +6,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderers.h"
+#include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -41,20 +42,17 @@ void Block(const std::string& name, Transform* parent, Vector2 size, Color c, Ve
 }
 
 Camera* MakeCamera(Transform* root, Color bg) {
-    GameObject* camGo = GameObject::Create("Main Camera", root);
-    camGo->set_tag("MainCamera");
-    camGo->transform()->set_position({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 9.6f;
-    cam->backgroundColor = bg;
+    Camera* cam = MakeMainCamera(root, bg);
     return cam;
 }
 
 void Animate(GameObject* go, const std::string& name, std::vector<AnimationTrack> tracks,
              std::vector<AnimationEvent> events, bool loop = true, float length = kLap) {
-    auto clip = std::make_shared<AnimationClip>(AnimationClip{
-        .name = name, .length = length, .loop = loop, .tracks = std::move(tracks), .events = std::move(events)});
+    auto clip = std::make_shared<AnimationClip>(AnimationClip{.name = name,
+                                                              .length = length,
+                                                              .loop = loop,
+                                                              .tracks = std::move(tracks),
+                                                              .events = std::move(events)});
     auto ctl = std::make_shared<AnimatorController>();
     ctl->states = {{.name = name, .clip = clip}};
     go->AddComponent<Animator>()->runtimeAnimatorController = ctl;
@@ -72,41 +70,55 @@ struct Act {
 
 std::vector<AnimationTrack> Rise(Vector3 at) {
     return {AnimationTrack::Position("", {{0, at}, {0.8f, at + Vector3{0, 4, 0}}, {kLap, at}}),
-            AnimationTrack::Scale("", {{0, {1, 1, 1}}, {0.75f, {1.3f, 1.3f, 1}}, {0.85f, {0.2f, 0.2f, 1}},
-                                       {kLap, {1, 1, 1}}})};
+            AnimationTrack::Scale(
+                "", {{0, {1, 1, 1}}, {0.75f, {1.3f, 1.3f, 1}}, {0.85f, {0.2f, 0.2f, 1}}, {kLap, {1, 1, 1}}})};
 }
 std::vector<AnimationTrack> Fly(Vector3 at) {
     return {AnimationTrack::Position("", {{0, at}, {0.5f, at}, {1.1f, at + Vector3{3, 5, 0}}, {kLap, at}}),
-            AnimationTrack::Euler("", {{0, {0, 0, 0}}, {0.5f, {0, 0, 0}}, {1.1f, {0, 0, -540}}, {kLap, {0, 0, -720}}})};
+            AnimationTrack::Euler(
+                "", {{0, {0, 0, 0}}, {0.5f, {0, 0, 0}}, {1.1f, {0, 0, -540}}, {kLap, {0, 0, -720}}})};
 }
 std::vector<AnimationTrack> Blink(Vector3) {
     return {AnimationTrack::Fade("", {{0, 0.25f}, {0.2f, 1}, {1.0f, 0.25f}, {kLap, 0.25f}})};
 }
 std::vector<AnimationTrack> Bump(Vector3 at) {
-    return {AnimationTrack::Euler("", {{0, {0, 0, 0}}, {0.3f, {0, 0, 12}}, {1.2f, {0, 0, 0}}, {kLap, {0, 0, 0}}}),
-            AnimationTrack::Position("", {{0, at}, {0.3f, at + Vector3{0, 0.5f, 0}}, {1.2f, at}, {kLap, at}})};
+    return {
+        AnimationTrack::Euler("", {{0, {0, 0, 0}}, {0.3f, {0, 0, 12}}, {1.2f, {0, 0, 0}}, {kLap, {0, 0, 0}}}),
+        AnimationTrack::Position("", {{0, at}, {0.3f, at + Vector3{0, 0.5f, 0}}, {1.2f, at}, {kLap, at}})};
 }
 std::vector<AnimationTrack> Chop(Vector3 at) {
-    return {AnimationTrack::Scale("", {{0, {1, 1, 1}}, {0.4f, {1.2f, 0.7f, 1}}, {0.7f, {1, 1, 1}}, {1.2f, {1.2f, 0.7f, 1}},
-                                       {1.5f, {1, 1, 1}}, {kLap, {1, 1, 1}}}),
+    return {AnimationTrack::Scale("", {{0, {1, 1, 1}},
+                                       {0.4f, {1.2f, 0.7f, 1}},
+                                       {0.7f, {1, 1, 1}},
+                                       {1.2f, {1.2f, 0.7f, 1}},
+                                       {1.5f, {1, 1, 1}},
+                                       {kLap, {1, 1, 1}}}),
             AnimationTrack::Position("", {{0, at}, {kLap, at}})};
 }
 std::vector<AnimationTrack> Snap(Vector3 at) {
-    return {AnimationTrack::Scale("", {{0, {1, 1, 1}}, {0.8f, {1, 1, 1}}, {0.9f, {1.5f, 0.4f, 1}}, {kLap, {1, 1, 1}}}),
+    return {AnimationTrack::Scale(
+                "", {{0, {1, 1, 1}}, {0.8f, {1, 1, 1}}, {0.9f, {1.5f, 0.4f, 1}}, {kLap, {1, 1, 1}}}),
             AnimationTrack::Position("", {{0, at}, {kLap, at}})};
 }
 std::vector<AnimationTrack> Knock(Vector3 at) {
-    return {AnimationTrack::Position("", {{0, at}, {0.8f, at}, {1.1f, at + Vector3{2.5f, 0.6f, 0}}, {kLap, at}}),
-            AnimationTrack::Euler("", {{0, {0, 0, 0}}, {0.8f, {0, 0, 0}}, {1.1f, {0, 0, -70}}, {kLap, {0, 0, 0}}})};
+    return {
+        AnimationTrack::Position("", {{0, at}, {0.8f, at}, {1.1f, at + Vector3{2.5f, 0.6f, 0}}, {kLap, at}}),
+        AnimationTrack::Euler("",
+                              {{0, {0, 0, 0}}, {0.8f, {0, 0, 0}}, {1.1f, {0, 0, -70}}, {kLap, {0, 0, 0}}})};
 }
 
 // The dancer's loop: two hops with a sway.
 std::vector<AnimationTrack> Groove(Vector3 at) {
     const float h = kLap / 4;
-    return {AnimationTrack::Position("", {{0, at}, {h, at + Vector3{-0.6f, 1.2f, 0}}, {2 * h, at},
-                                          {3 * h, at + Vector3{0.6f, 1.2f, 0}}, {kLap, at}}),
-            AnimationTrack::Euler("", {{0, {0, 0, 0}}, {h, {0, 0, 10}}, {2 * h, {0, 0, 0}}, {3 * h, {0, 0, -10}},
-                                       {kLap, {0, 0, 0}}})};
+    return {
+        AnimationTrack::Position("", {{0, at},
+                                      {h, at + Vector3{-0.6f, 1.2f, 0}},
+                                      {2 * h, at},
+                                      {3 * h, at + Vector3{0.6f, 1.2f, 0}},
+                                      {kLap, at}}),
+        AnimationTrack::Euler(
+            "",
+            {{0, {0, 0, 0}}, {h, {0, 0, 10}}, {2 * h, {0, 0, 0}}, {3 * h, {0, 0, -10}}, {kLap, {0, 0, 0}}})};
 }
 
 GameObject* BuildDance(Transform* parent) {
@@ -126,7 +138,8 @@ GameObject* BuildDance(Transform* parent) {
     soundGo->SetActive(true);
     auto* sounds = soundGo->AddComponent<DanceSounds>();
     sounds->soundSystem = system;
-    sounds->bgm = {.clip = AudioClips::Get("music_game"), .volume = 0.6f, .loop = true, .isSoundEffect = false};
+    sounds->bgm = {
+        .clip = AudioClips::Get("music_game"), .volume = 0.6f, .loop = true, .isSoundEffect = false};
     sounds->baloon = {.clip = AudioClips::Get("pop")};
     sounds->canHit = {.clip = AudioClips::Get("hit")};
     sounds->lightSwitch = {.clip = AudioClips::Get("click")};
@@ -138,15 +151,26 @@ GameObject* BuildDance(Transform* parent) {
     game->sounds = sounds;
 
     Canvas* canvas = kit::MakeCanvas("DanceCanvas", 5, root->transform());
-    kit::MakeText("Title", canvas->transform(), {.pos = {0, -250}, .size = {1000, 110}, .anchor = kit::Anchor::Top()},
-                  "Dance Show", 76, Color::white());
+    kit::MakeText("Title", canvas->transform(),
+                  {.pos = {0, -250}, .size = {1000, 110}, .anchor = kit::Anchor::Top()}, "Dance Show", 76,
+                  Color::white());
 
     const Act acts[] = {
         {"Balloon party!", "💃", "🎈", 2, {{0.8f, "PlayBaloon"}}, Rise},
         {"Kick the can!", "🕺", "🥫", 2, {{0.5f, "PlayCanHit"}}, Fly},
-        {"Lights on, lights off!", "🪩", "💡", 2, {{0.2f, "PlayLightSwitch"}, {1.0f, "PlayLightSwitch"}}, Blink},
+        {"Lights on, lights off!",
+         "🪩",
+         "💡",
+         2,
+         {{0.2f, "PlayLightSwitch"}, {1.0f, "PlayLightSwitch"}},
+         Blink},
         {"Road trip!", "🧍", "🚗", 1, {{0.3f, "PlayTrunkOpen"}, {1.2f, "PlayTrunkClose"}}, Bump},
-        {"Dinner dance!", "👩‍🍳", "🥕", 2, {{0.4f, "PlayCarrotChop"}, {1.2f, "PlayCarrotChop"}}, Chop},
+        {"Dinner dance!",
+         "👩‍🍳",
+         "🥕",
+         2,
+         {{0.4f, "PlayCarrotChop"}, {1.2f, "PlayCarrotChop"}},
+         Chop},
         {"Karate chop!", "🥋", "🪵", 1, {{0.9f, "PlayWoodBreak"}}, Snap},
         {"Catch the thief!", "👮", "🦹", 1, {{0.85f, "PlayThiefHit"}}, Knock},
     };
@@ -166,8 +190,8 @@ GameObject* BuildDance(Transform* parent) {
         Animate(prop, "Prop", a.propMove(propAt), {});
         GameObject* caption =
             kit::MakeText("Caption" + std::to_string(n), canvas->transform(),
-                          {.pos = {0, 170}, .size = {1000, 120}, .anchor = kit::Anchor::Bottom()}, a.caption, 64,
-                          Color::Hex(0xFFEB3B))
+                          {.pos = {0, 170}, .size = {1000, 120}, .anchor = kit::Anchor::Bottom()}, a.caption,
+                          64, Color::Hex(0xFFEB3B))
                 ->gameObject();
         s.objects = {dancer, prop, caption};
         for (auto& o : s.objects) o->SetActive(false);
@@ -196,13 +220,16 @@ GameObject* BuildMonkey(Transform* parent) {
         auto clip = std::make_shared<AnimationClip>(AnimationClip{
             .name = name,
             .length = 0.6f,
-            .tracks = {AnimationTrack::Position("", {{0, from}, {0.3f, (from + to) * 0.5f + Vector3{0, 3, 0}}, {0.6f, to}}),
+            .tracks = {AnimationTrack::Position(
+                           "", {{0, from}, {0.3f, (from + to) * 0.5f + Vector3{0, 3, 0}}, {0.6f, to}}),
                        AnimationTrack::Euler("", {{0, {0, 0, 0}}, {0.6f, {0, 0, spin}}})},
             .events = {{0.6f, "SwipeEnd"}}});
         return AnimatorState{.name = name, .clip = clip};
     };
     auto ctl = std::make_shared<AnimatorController>();
-    ctl->states = {{.name = "Idle"}, move(game->leftToRight, left, right, -360), move(game->rightToLeft, right, left, 360)};
+    ctl->states = {{.name = "Idle"},
+                   move(game->leftToRight, left, right, -360),
+                   move(game->rightToLeft, right, left, 360)};
     ctl->defaultState = "Idle";
     auto* anim = monkey->AddComponent<Animator>();
     anim->runtimeAnimatorController = ctl;
@@ -211,14 +238,17 @@ GameObject* BuildMonkey(Transform* parent) {
     monkey->SetActive(false);
 
     Canvas* canvas = kit::MakeCanvas("MonkeyCanvas", 5, root->transform());
-    kit::MakeText("Title", canvas->transform(), {.pos = {0, -250}, .size = {1000, 110}, .anchor = kit::Anchor::Top()},
-                  "Monkey Dance", 76, Color::white());
+    kit::MakeText("Title", canvas->transform(),
+                  {.pos = {0, -250}, .size = {1000, 110}, .anchor = kit::Anchor::Top()}, "Monkey Dance", 76,
+                  Color::white());
     GameObject* hint = GameObject::Create("SwipeTutorial", root->transform());
     Emoji("Hand", hint->transform(), "👆", 3, {0, -1, 0}, 8);
     Animate(hint->transform()->GetChild(0)->gameObject(), "Point",
-            {AnimationTrack::Position("", {{0, {-1.5f, -2.5f, 0}}, {0.8f, {1.5f, 0.5f, 0}}, {1.2f, {1.5f, 0.5f, 0}}})},
+            {AnimationTrack::Position(
+                "", {{0, {-1.5f, -2.5f, 0}}, {0.8f, {1.5f, 0.5f, 0}}, {1.2f, {1.5f, 0.5f, 0}}})},
             {}, true, 1.2f);
-    kit::MakeText("Hint", canvas->transform(), {.pos = {0, -420}, .size = {1000, 200}, .anchor = kit::Anchor::Top()},
+    kit::MakeText("Hint", canvas->transform(),
+                  {.pos = {0, -420}, .size = {1000, 200}, .anchor = kit::Anchor::Top()},
                   "Swipe up-right and down-left\nto make the monkey dance!", 54, Color::white());
     game->swipeTutorial = hint;
     return root;
