@@ -153,16 +153,10 @@ GameObject* BuildBottles(Transform* parent) {
 
     Canvas* camCanvas = kit::MakeCanvas("BottleCameraCanvas", 6, rt);
     game->cam_canvas = camCanvas;
-    Image* camBack =
-        kit::MakeImage("CameraBtn", camCanvas->transform(),
-                       {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()},
-                       "circle", Color::white().WithAlpha(0.9f));
-    auto* camBtn = camBack->gameObject()->AddComponent<Button>();
-    camBtn->set_targetGraphic(camBack);
-    camBtn->onClick.AddListener([g] {
-        if (g) g->ShowMobileCam();
-    });
-    kit::MakeImage("Icon", camBack->transform(), {.size = {100, 100}}, "emoji:📷")->set_raycastTarget(false);
+    MakeCameraButton(camCanvas->transform(),
+                     {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()}, [g] {
+                         if (g) g->ShowMobileCam();
+                     });
 
     game->_cameraShake = root->AddComponent<CameraShake>();
     game->audiosource = root->AddComponent<AudioSource>();

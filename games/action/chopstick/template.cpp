@@ -143,16 +143,10 @@ GameObject* BuildChopstickGame(Transform* parent) {
                   72);
     game->start_Screen = start->gameObject();
 
-    Image* camBack = kit::MakeImage(
-        "CameraBtn", ct, {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()},
-        "circle", Color::white().WithAlpha(0.9f));
-    auto* camBtn = camBack->gameObject()->AddComponent<Button>();
-    camBtn->set_targetGraphic(camBack);
-    camBtn->onClick.AddListener([g] {
-        if (g) g->CameraChange();
-    });
-    kit::MakeImage("Icon", camBack->transform(), {.size = {100, 100}}, "emoji:📷")->set_raycastTarget(false);
-    game->camera_btn = camBack->gameObject();
+    game->camera_btn = MakeCameraButton(
+        ct, {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()}, [g] {
+            if (g) g->CameraChange();
+        });
 
     game->audiosource = root->AddComponent<AudioSource>();
     game->drop = AudioClips::Get("whoosh");

@@ -167,16 +167,10 @@ GameObject* BuildRange(Transform* parent) {
 
     Canvas* camCanvas = kit::MakeCanvas("RangeCameraCanvas", 6, rt);
     game->canvas_cam = camCanvas;
-    Image* camBack =
-        kit::MakeImage("CameraBtn", camCanvas->transform(),
-                       {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()},
-                       "circle", Color::white().WithAlpha(0.9f));
-    auto* camBtn = camBack->gameObject()->AddComponent<Button>();
-    camBtn->set_targetGraphic(camBack);
-    camBtn->onClick.AddListener([g] {
-        if (g) g->CameraChange();
-    });
-    kit::MakeImage("Icon", camBack->transform(), {.size = {100, 100}}, "emoji:📷")->set_raycastTarget(false);
+    MakeCameraButton(camCanvas->transform(),
+                     {.pos = {-100, 110}, .size = {140, 140}, .anchor = kit::Anchor::BottomRight()}, [g] {
+                         if (g) g->CameraChange();
+                     });
 
     game->_cameraShake = root->AddComponent<CameraShake>();
     game->audioSource = root->AddComponent<AudioSource>();
