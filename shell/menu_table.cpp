@@ -69,6 +69,7 @@ const Row kRows[] = {
     {"AnimalStackController", "🐘", "Animal Tower", true, false},
     {"BombChipsManager", "💣", "Bomb Chips", true, false},
     {"BombChipsKissOrSlap", "💋", "Kiss or Slap"},
+    {"GameManager_Sugarfold", "🍒", "Fruit Merge", true, false},
     {"BasketBall", "🏀", "Basketball", false, true},
     {"FruitDuelManager", "🗡️", "Fruit Duel", true, false},
     {"RedGreenLightManager", "🚦", "Red Light, Green Light", false, true},
