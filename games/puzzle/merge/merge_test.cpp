@@ -177,15 +177,18 @@ TEST_F(MergeTest, EveryTypeMergesIntoTheNextWithTriangularPointsAndWatermelonsVa
 }
 
 TEST_F(MergeTest, ARestingPieceInTheDeadZoneLosesOnceAndThenNothingMoves) {
-    // A piece falling fast through the zone does not lose.
+    // A piece falling fast through the zone does not lose, and nothing near the line shows it.
     DropAt(0);
     w->Step(1.5f);
     EXPECT_FALSE(GameManager::Instance().IsLevelFailed);
+    EXPECT_FALSE(game->deadZone->sprite->gameObject()->activeSelf());
     // A shelf under the loss line: the piece comes to rest on it, half inside the zone.
     GameObject* shelf = GameObject::Create("Shelf");
     shelf->transform()->set_position({-2.5f, game->deadZone->transform()->position().y - 0.6f, 0});
     shelf->AddComponent<BoxCollider2D>()->set_size({2, 0.2f});
     Fruit* p = Put(2, shelf->transform()->position() + Vector3{0, 0.7f, 0});
+    ASSERT_TRUE(w->RunUntil([&] { return game->deadZone->sprite->gameObject()->activeSelf(); }, 2))
+        << "a piece near the line shows it";
     ASSERT_TRUE(w->RunUntil([&] { return GameManager::Instance().IsLevelFailed; }, 4));
     EXPECT_EQ(p->gameObject()->layer(), 0);
     EXPECT_TRUE(w->world().Logged("Game over"));
@@ -474,9 +477,10 @@ TEST_F(MergeTest, TheBigPieceOfferReplacesTheHeldPieceAndBlocksDrops) {
 
 TEST_F(MergeTest, ReplayPlaysAgainAndBackGoesHome) {
     game->Score = 50;
+    Ref<GameManager_Sugarfold> old(game);
     game->ReplayLevelBtn();
-    w->Frame();
-    Place();
+    ASSERT_TRUE(w->RunUntil([&] { return GameManager_Sugarfold::instance && !old; }, 3)) << "the game again, not the menu";
+    game = GameManager_Sugarfold::instance.get();
     EXPECT_EQ(game->Score, 0);
     EXPECT_EQ(FindObjectsOfType<GameManager_Sugarfold>().size(), 1u);
     game->BackPressed();
@@ -548,4 +552,30 @@ TEST_F(MergeTest, TheEffectPoolReusesItsObjects) {
     bare->SetActive(false);
     auto* unmade = bare->AddComponent<ObjectPoolController>();
     EXPECT_THROW(unmade->Pool(), std::logic_error);
+}
+
+TEST_F(MergeTest, ALongSittingKeepsItsObjectCountFlat) {
+    DropAt(0);
+    ClearBoard();
+    w->Step(1);
+    size_t base = 0;
+    for (int round = 0; round < 4; ++round) {
+        for (int k = 0; k < 14; ++k) {
+            ASSERT_TRUE(w->RunUntil([&] { return (bool)game->currentFruit; }, 3));
+            DropAt(-2.5f + 0.4f * (k % 13));
+            ClosePopup();
+        }
+        // The knife too: its halves and its own object go.
+        Preferences::set_Knives(1);
+        game->GiveKnife();
+        w->Step(0.6f);
+        DropAt(0);
+        w->Step(4);
+        ClearBoard();
+        w->Step(1.5f);
+        // The first round fills the effect pool; later rounds add nothing.
+        if (round == 0) base = w->ctx().objectCount();
+        else EXPECT_LE(w->ctx().objectCount(), base + 1) << "round " << round;
+    }
+    EXPECT_GT(game->Score, 0);
 }

@@ -278,7 +278,7 @@ GameObject* BuildMerge(Transform* parent) {
     GameObject* wz = GameObject::Create("Warning", rt);
     wz->transform()->set_position({0, kDeadY - 1.2f, 0});
     auto* wzc = wz->AddComponent<BoxCollider2D>();
-    wzc->set_size({2 * kHalfWidth, 1.2f});
+    wzc->set_size({2 * kHalfWidth - 0.2f, 1.2f});  // clear of the walls: only pieces count
     wzc->set_isTrigger(true);
     auto* warn = wz->AddComponent<Warning>();
     warn->deadZone = dead;
@@ -332,16 +332,16 @@ GameObject* BuildMerge(Transform* parent) {
     canvas->gameObject()->AddComponent<CanvasSetting>();
     gm->canvas = canvas;
     Transform* ct = canvas->transform();
-    Image* scoreCard = kit::MakeImage("ScoreCard", ct, {.pos = {0, -225}, .size = {300, 110}, .anchor = kit::Anchor::Top()},
+    Image* scoreCard = kit::MakeImage("ScoreCard", ct, {.pos = {0, -215}, .size = {300, 110}, .anchor = kit::Anchor::Top()},
                                       Shape(SpriteShape::RoundedRect, Color::white(), {3.4f, 1.5f}), Color(1, 1, 1, 0.8f));
     scoreCard->set_raycastTarget(false);
     gm->ScoreText = kit::MakeText("ScoreText", scoreCard->transform(), kit::Full(), "0", 90, Color::Hex(0xAD1457));
-    Image* nextCard = kit::MakeImage("NextCard", ct, {.pos = {-110, -240}, .size = {170, 170}, .anchor = kit::Anchor::TopRight()},
+    Image* nextCard = kit::MakeImage("NextCard", ct, {.pos = {-110, -225}, .size = {160, 150}, .anchor = kit::Anchor::TopRight()},
                                      Shape(SpriteShape::RoundedRect, Color::white(), {1.9f, 1.9f}), Color(1, 1, 1, 0.8f));
     nextCard->set_raycastTarget(false);
-    kit::MakeText("NextLabel", nextCard->transform(), {.pos = {0, 62}, .size = {170, 44}}, "NEXT", 32,
+    kit::MakeText("NextLabel", nextCard->transform(), {.pos = {0, 52}, .size = {160, 40}}, "NEXT", 30,
                   Color::Hex(0x6D4C41));
-    gm->NextFruitUI = kit::MakeImage("NextFruit", nextCard->transform(), {.pos = {0, -15}, .size = {100, 100}},
+    gm->NextFruitUI = kit::MakeImage("NextFruit", nextCard->transform(), {.pos = {0, -18}, .size = {90, 90}},
                                      gm->fruitsUI[0], Color::white());
     gm->NextFruitUI->set_raycastTarget(false);
 
@@ -399,21 +399,21 @@ GameObject* BuildMerge(Transform* parent) {
     GameObject* settingsRoot = nullptr;
     Image* settings = Popup("SettingsPanel", ct, {820, 900}, &settingsRoot);
     GameObject* shopRoot = nullptr;
-    Image* shop = Popup("ShopPanel", ct, {900, 800}, &shopRoot);
+    Image* shop = Popup("ShopPanel", ct, {900, 660}, &shopRoot);
     GameObject* infoRoot = nullptr;
     Image* info = Popup("InfoPanel", ct, {980, 700}, &infoRoot);
     Ref<GameObject> sref(settingsRoot), shref(shopRoot), iref(infoRoot);
-    kit::MakeButton("SettingsBtn", ct, {.pos = {90, -225}, .size = {120, 120}, .anchor = kit::Anchor::TopLeft()}, "⚙️",
+    kit::MakeButton("SettingsBtn", ct, {.pos = {90, -215}, .size = {120, 110}, .anchor = kit::Anchor::TopLeft()}, "🎛️",
                     [g, sref] {
                         if (sref) sref->SetActive(true);
                         if (g) g->ShowSettingsPanel();
                     }, Color::Hex(0xFFFFFF), 80);
-    kit::MakeButton("ShopBtn", ct, {.pos = {230, -225}, .size = {120, 120}, .anchor = kit::Anchor::TopLeft()}, "🎨",
+    kit::MakeButton("ShopBtn", ct, {.pos = {230, -215}, .size = {120, 110}, .anchor = kit::Anchor::TopLeft()}, "🎨",
                     [g, shref] {
                         if (shref) shref->SetActive(true);
                         if (g) g->ShowSettingsPanel();
                     }, Color::Hex(0xFFFFFF), 80);
-    kit::MakeButton("InfoBtn", ct, {.pos = {-270, -225}, .size = {120, 120}, .anchor = kit::Anchor::TopRight()}, "❔",
+    kit::MakeButton("InfoBtn", ct, {.pos = {-270, -215}, .size = {120, 110}, .anchor = kit::Anchor::TopRight()}, "❔",
                     [g] { if (g) g->FruitInfoPressed(); }, Color::Hex(0xFFFFFF), 80);
 
     // Settings: the sub-game's own switches, replay and home.
@@ -452,14 +452,14 @@ GameObject* BuildMerge(Transform* parent) {
 
     // The theme shop.
     Transform* sht = shop->transform();
-    kit::MakeText("Title", sht, {.pos = {0, 310}, .size = {800, 110}}, "Themes", 80, Color::Hex(0x6D4C41));
+    kit::MakeText("Title", sht, {.pos = {0, 240}, .size = {800, 110}}, "Themes", 80, Color::Hex(0x6D4C41));
     auto* shopM = shop->gameObject()->AddComponent<ShopManager>();
     shopM->playSprite = Sprites::Emoji("▶️", 1);
     shopM->selectedSprite = Sprites::Emoji("✅", 1);
     Ref<ShopManager> shr(shopM);
     const char* themeFace[kThemeCount] = {"🍉", "⚽", "🍩"};
     for (int k = 0; k < kThemeCount; ++k) {
-        kit::Box box{.pos = {-280.f + 280.f * k, 20}, .size = {240, 360}};
+        kit::Box box{.pos = {-280.f + 280.f * k, -50}, .size = {240, 360}};
         Button* tb = kit::MakeButton(Str("Theme", k), sht, box, "", Color::Hex(0xFFFFFF),
                                      [shr, k] { if (shr) shr->SelectTheme(k); });
         // The first child shows whether the theme is the one in play.
@@ -473,10 +473,10 @@ GameObject* BuildMerge(Transform* parent) {
         shopM->themeBtn.push_back(tb->gameObject());
         GameObject* lock = nullptr;
         if (k > 0)
-            lock = RewardedCover(Str("ThemeLock", k), sht, box, "🔒\n▶️ Unlock", [shr, k] { if (shr) shr->ThemeReward(k); });
+            lock = RewardedCover(Str("ThemeLock", k), sht, box, "🔒\n▶️ Ad", [shr, k] { if (shr) shr->ThemeReward(k); });
         shopM->locks.push_back(lock);
     }
-    kit::MakeButton("CloseShop", sht, {.pos = {390, 340}, .size = {110, 110}}, "✖", Color::Hex(0xE53935), [g, shref] {
+    kit::MakeButton("CloseShop", sht, {.pos = {390, 270}, .size = {110, 110}}, "✖", Color::Hex(0xE53935), [g, shref] {
         if (shref) shref->SetActive(false);
         if (g) g->HideSettingsPanel();
     });
@@ -490,7 +490,7 @@ GameObject* BuildMerge(Transform* parent) {
     for (int th = 0; th < kThemeCount; ++th) {
         GameObject* chain = kit::MakeRect(Str("Chain", th), it, {.pos = {0, -20}, .size = {900, 400}})->gameObject();
         for (int i = 0; i < kFruitTypeCount; ++i) {
-            float x = -360.f + 120.f * (i % 6) + (i >= 6 ? 60.f : 0.f), y = i < 6 ? 90.f : -90.f;
+            float x = i < 6 ? -300.f + 120.f * i : -240.f + 120.f * (i - 6), y = i < 6 ? 90.f : -90.f;
             kit::MakeImage(Str("Type", i), chain->transform(), {.pos = {x, y}, .size = {100, 100}},
                            Sprites::Emoji(kThemeEmoji[th][i], 1), Color::white())
                 ->set_raycastTarget(false);
@@ -531,6 +531,9 @@ GameObject* BuildMerge(Transform* parent) {
     auto* loading = canvas->gameObject()->AddComponent<AdLoading>();
     loading->timerePanel = countRoot;
     loading->timertxt = kit::MakeText("Count", count->transform(), kit::Full(), "03", 160, Color::Hex(0xAD1457));
+
+    // Pop-ups over everything else on the game's screen, the offer and the count on top.
+    for (GameObject* p : {settingsRoot, shopRoot, infoRoot, contRoot, offerRoot, countRoot}) p->transform()->SetAsLastSibling();
 
     root->SetActive(true);
     return root;
