@@ -1,9 +1,12 @@
 // The merge game's template "GameManager_Sugarfold": the jar, eleven piece templates in three themes, the
 // loss line, the booster bar with its rewarded covers, the knife and rainbow ball, the panels and the pools.
+#include <algorithm>
+
 #include "games/puzzle/merge/merge.h"
 #include "games/puzzle/merge/merge_parts.h"
 #include "games/puzzle/merge/merge_tweens.h"
 #include "games/puzzle/merge/register.h"
+#include "platform/render/texture.h"
 #include "platform/audio/audio.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/camera.h"
@@ -32,12 +35,20 @@ const uint32_t kJuice[kFruitTypeCount] = {0x3949AB, 0xFDD835, 0xE53935, 0xFB8C00
 const char* const* const kThemeEmoji[kThemeCount] = {kCandy, kBalls, kDonuts};
 
 // The two halves a knife leaves: the left and right half of the piece's picture, each standing at the centre.
+// Painted from the whole picture the first time a knife shows them.
 std::vector<SpritePtr> Halves(const SpritePtr& whole) {
     if (!whole) return {};
-    Rect r = whole->rect;
-    Rect left{r.x, r.y, r.width / 2, r.height}, right{r.x + r.width / 2, r.y, r.width / 2, r.height};
-    return {Sprite::Create(whole->texturePtr(), left, {1, 0.5f}, whole->pixelsPerUnit),
-            Sprite::Create(whole->texturePtr(), right, {0, 0.5f}, whole->pixelsPerUnit)};
+    int w = (int)whole->rect.width, h = (int)whole->rect.height, half = w / 2;
+    auto paint = [whole, half](int from) {
+        return [whole, half, from](Texture& t) {
+            const Texture* src = whole->texture();
+            int rows = std::min(t.height(), src->height());
+            for (int y = 0; y < rows; ++y)
+                std::copy_n(src->row(y) + (size_t)from * 4, (size_t)half * 4, t.row(y));
+        };
+    };
+    return {Sprite::Lazy(whole->name + "/left", half, h, whole->pixelsPerUnit, {1, 0.5f}, paint(0)),
+            Sprite::Lazy(whole->name + "/right", half, h, whole->pixelsPerUnit, {0, 0.5f}, paint(w - half))};
 }
 
 // The pictures of every theme, made once and shared by every copy of the template.
