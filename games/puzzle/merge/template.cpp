@@ -136,8 +136,8 @@ const Template& KnifeTemplate() {
     static Template t{"GameManager_Sugarfold/Knife", [](Transform* parent) {
                           GameObject* go = GameObject::Create("Knife", parent);
                           GameObject* pic = GameObject::Create("Picture", go->transform());
-                          // The emoji's blade points down-left; turned so that it falls point first.
-                          pic->transform()->set_localEulerAngles({0, 0, 45});
+                          // The emoji's blade points right; turned so that it falls point first.
+                          pic->transform()->set_localEulerAngles({0, 0, -90});
                           pic->AddComponent<SpriteRenderer>(Sprites::Emoji("🔪", 1.8f))->sortingOrder = 8;
                           auto* rb = go->AddComponent<Rigidbody2D>();
                           rb->set_simulated(false);
@@ -402,7 +402,7 @@ GameObject* BuildMerge(Transform* parent) {
         *covers[i] = RewardedCover(coverNames[i], bar->transform(), box, "▶️ +1", boosters[i].reward);
     }
     Image* blocker = kit::MakeImage("BottomBarBlocker", ct, {.pos = {0, 320}, .size = {1040, 220}, .anchor = kit::Anchor::Bottom()},
-                                    Shape(SpriteShape::RoundedRect, Color::white(), {2, 2}), Color(0, 0, 0, 0.35f));
+                                    Shape(SpriteShape::RoundedRect, Color::white(), {10.4f, 2.2f}), Color(0, 0, 0, 0.35f));
     blocker->gameObject()->SetActive(false);
     gm->bottomBarBlocker = blocker->gameObject();
 
