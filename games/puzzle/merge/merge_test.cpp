@@ -11,6 +11,8 @@
 #include "games/puzzle/merge/register.h"
 #include "platform/audio/audio.h"
 #include "platform/physics2d/physics2d.h"
+#include "platform/render/particles.h"
+#include "platform/render/renderers.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/ui.h"
 #include "services/ad_caller.h"
@@ -249,8 +251,20 @@ TEST_F(MergeTest, KnifeCutsEveryPieceItFallsThroughForThreeSecondsAndScoresNothi
     EXPECT_TRUE(game->knifeAdBlocker->activeSelf()) << "stock 0: the cover";
     EXPECT_FALSE(game->bottomBarBlocker->activeSelf());
     EXPECT_TRUE(game->knifeBtn->interactable());
+    ASSERT_TRUE(w->RunUntil([&] { return !FindObjectsOfType<BrokenObject>().empty(); }, 3));
+    w->Frames(2);
+    // The halves fly apart, up to the left and up to the right, turning opposite ways, in the piece's colours.
+    BrokenObject* broken = FindObjectsOfType<BrokenObject>().front();
+    ASSERT_EQ(broken->pieces.size(), 2u);
+    auto* left = broken->pieces[0]->GetComponent<Rigidbody2D>();
+    auto* right = broken->pieces[1]->GetComponent<Rigidbody2D>();
+    EXPECT_LT(left->velocity().x, 0);
+    EXPECT_GT(right->velocity().x, 0);
+    EXPECT_LT(left->angularVelocity() * right->angularVelocity(), 0);
+    Sugarfold::FruitData d = game->objectData->GetFruitData(broken->fruitType);
+    EXPECT_EQ(broken->particleSystems[0]->main.startColor.color(), d.color);
+    EXPECT_EQ(broken->pieces[0]->GetComponent<SpriteRenderer>()->sprite, d.pieces[0]);
     ASSERT_TRUE(w->RunUntil([&] { return Dropped().empty(); }, 3)) << "every piece cut";
-    EXPECT_FALSE(FindObjectsOfType<BrokenObject>().empty());
     EXPECT_EQ(game->Score, score);
     ASSERT_TRUE(w->RunUntil([&] { return !game->currentKnife; }, 3));
     ASSERT_TRUE(w->RunUntil([&] { return FindObjectsOfType<BrokenObject>().empty(); }, 2)) << "the halves go";

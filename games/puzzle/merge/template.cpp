@@ -117,6 +117,10 @@ const Template& BrokenTemplate() {
                               auto* rb = half->AddComponent<Rigidbody2D>();
                               rb->set_simulated(false);
                               rb->set_mass(0.3f);
+                              // A sensor gives the half a body that turns; it pushes nothing aside.
+                              auto* feel = half->AddComponent<CircleCollider2D>();
+                              feel->set_radius(0.3f);
+                              feel->set_isTrigger(true);
                               b->pieces.push_back(half);
                           }
                           GameObject* juice = GameObject::Create("Juice", go->transform());
