@@ -17,6 +17,7 @@
 #include "platform/ui/ui.h"
 #include "services/ad_caller.h"
 #include "services/ads_manager.h"
+#include "platform/sdk/analytics.h"
 #include "shell/shell_testing.h"
 #include "shell/state/game_manager.h"
 
@@ -97,6 +98,15 @@ TEST_F(MergeTest, StartsEndlessWithTheHeldPieceAndPreviewFromTheFiveSmallest) {
     ASSERT_TRUE(AdCaller::_instance);
     EXPECT_TRUE(AdCaller::_instance->isTimeForNoEnd);
     EXPECT_EQ(game->maincamera->orthographicSize, 10);
+    // The start is reported as a score puzzle named Sugarfold; no level start.
+    int starts = 0, levels = 0;
+    for (const auto& c : sdk::AnalyticsLog::All()) {
+        bool ours = c.line.find("Sugarfold") != std::string::npos;
+        starts += ours && c.name == "game_started";
+        levels += ours && c.name == "level_started";
+    }
+    EXPECT_GT(starts, 0);
+    EXPECT_EQ(levels, 0);
     // Many spawns: always one of the five smallest.
     for (int k = 0; k < 12; ++k) {
         DropAt(-3 + 0.5f * k);
