@@ -52,6 +52,7 @@ const Row kRows[] = {
     {"Level9Manager", "⏰", "Stop the Alarm"},
     {"Level24Manager", "🕯️", "Light the Candles"},
     {"Level63", "🐟", "Catch the Fish"},
+    {"Level61", "🥒", "Cucumber Cut"},
     {"Level59", "🥤", "Sweet Dip"},
     {"Level34Bottle", "🧴", "Bottle Flip"},
     {"Level42Cat", "🐈", "Catch the Rat"},
