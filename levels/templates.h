@@ -39,4 +39,5 @@ void RegisterLevel9(engine::Registry& r);
 void RegisterLevel24(engine::Registry& r);
 void RegisterLevel63(engine::Registry& r);
 void RegisterLevel61(engine::Registry& r);
+void RegisterLevel7(engine::Registry& r);
 }  // namespace levels

@@ -53,6 +53,7 @@ const Row kRows[] = {
     {"Level24Manager", "🕯️", "Light the Candles"},
     {"Level63", "🐟", "Catch the Fish"},
     {"Level61", "🥒", "Cucumber Cut"},
+    {"Level7", "🧽", "Clean the Door"},
     {"Level59", "🥤", "Sweet Dip"},
     {"Level34Bottle", "🧴", "Bottle Flip"},
     {"Level42Cat", "🐈", "Catch the Rat"},
