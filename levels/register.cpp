@@ -43,6 +43,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel63(r);
     RegisterLevel61(r);
     RegisterLevel7(r);
+    RegisterLevel41(r);
 }
 
 }  // namespace levels

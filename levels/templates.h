@@ -40,4 +40,5 @@ void RegisterLevel24(engine::Registry& r);
 void RegisterLevel63(engine::Registry& r);
 void RegisterLevel61(engine::Registry& r);
 void RegisterLevel7(engine::Registry& r);
+void RegisterLevel41(engine::Registry& r);
 }  // namespace levels

@@ -54,6 +54,7 @@ const Row kRows[] = {
     {"Level63", "🐟", "Catch the Fish"},
     {"Level61", "🥒", "Cucumber Cut"},
     {"Level7", "🧽", "Clean the Door"},
+    {"Level41Juicer", "🧃", "Fruit Juicer"},
     {"Level59", "🥤", "Sweet Dip"},
     {"Level34Bottle", "🧴", "Bottle Flip"},
     {"Level42Cat", "🐈", "Catch the Rat"},
