@@ -44,6 +44,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel61(r);
     RegisterLevel7(r);
     RegisterLevel41(r);
+    RegisterBottleCap(r);
 }
 
 }  // namespace levels

@@ -41,4 +41,5 @@ void RegisterLevel63(engine::Registry& r);
 void RegisterLevel61(engine::Registry& r);
 void RegisterLevel7(engine::Registry& r);
 void RegisterLevel41(engine::Registry& r);
+void RegisterBottleCap(engine::Registry& r);
 }  // namespace levels

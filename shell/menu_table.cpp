@@ -55,6 +55,7 @@ const Row kRows[] = {
     {"Level61", "🥒", "Cucumber Cut"},
     {"Level7", "🧽", "Clean the Door"},
     {"Level41Juicer", "🧃", "Fruit Juicer"},
+    {"BottleCapOpener", "🧢", "Pop the Cap"},
     {"Level59", "🥤", "Sweet Dip"},
     {"Level34Bottle", "🧴", "Bottle Flip"},
     {"Level42Cat", "🐈", "Catch the Rat"},
