@@ -41,26 +41,14 @@ GameObject* BuildDrop(Transform* parent) {
     return go;
 }
 
-GameObject* MakeLabel(const std::string& text, Transform* parent, Vector3 pos, int size, Color c) {
-    GameObject* go = Make("Label", parent, pos);
-    auto* tm = go->AddComponent<TextMesh>();
-    tm->text = text;
-    tm->fontSize = size;
-    tm->characterSize = 0.1f;
-    tm->anchor = TextAnchor::MiddleCenter;
-    tm->alignment = TextAlignment::Center;
-    tm->color = c;
-    tm->sortingOrder = 8;
-    return go;
-}
-
 void MakeRecipe(Transform* rt) {
     GameObject* card = Make("Recipe", rt, {0, 6.5f, 0.2f});
     AddSprite(card, Sprites::Shape(SpriteShape::RoundedRect, Color::white(), {8.4f, 1.9f}), 1);
     const char* order[3] = {"🍊", "🍓", "🥝"};
     for (int i = 0; i < 3; ++i) {
         float x = -2.6f + 2.6f * i;
-        MakeLabel(std::to_string(i + 1), card->transform(), {x - 0.75f, 0, -0.01f}, 80, Color::Hex(0x6D4C41));
+        MakeLabel("Number", card->transform(), {x - 0.75f, 0, -0.01f}, std::to_string(i + 1), 80,
+                  Color::Hex(0x6D4C41));
         AddSprite(Make("Step", card->transform(), {x + 0.35f, 0, -0.01f}), Sprites::Emoji(order[i], 1.3f), 3);
     }
 }

@@ -37,20 +37,6 @@ GameObject* MakeCucumber(const Look& look, Transform* board, Level61* level) {
     return go;
 }
 
-GameObject* MakeLabel(const std::string& name, Transform* parent, Vector3 pos, const std::string& text, int size,
-                      Color c) {
-    GameObject* go = Make(name, parent, pos);
-    auto* tm = go->AddComponent<TextMesh>();
-    tm->text = text;
-    tm->fontSize = size;
-    tm->characterSize = 0.1f;
-    tm->anchor = TextAnchor::MiddleCenter;
-    tm->alignment = TextAlignment::Center;
-    tm->color = c;
-    tm->sortingOrder = 8;
-    return go;
-}
-
 GameObject* BuildCutMark(Transform* parent) {
     GameObject* go = Make("CutMark", parent, {});
     AddSprite(go, Sprites::Shape(SpriteShape::Rect, Color::Hex(0xE6EE9C), {0.08f, 1.26f}), 5);
@@ -97,11 +83,9 @@ GameObject* BuildLevel61(Transform* parent) {
     AddSprite(Make("EndFlag", board->transform(), {4.0f, 1.9f, 0}), Sprites::Emoji("🚩", 0.9f), 5);
 
     MakeLabel("SlicesLabel", rt, {0, 5.6f, 0}, "Slices", 70, Color::Hex(0x5D4037));
-    GameObject* counting = MakeLabel("CountingText", rt, {-1.0f, 4.4f, 0}, "0", 110, Color::Hex(0x2E7D32));
+    level->CountingText = MakeLabel("CountingText", rt, {-1.0f, 4.4f, 0}, "0", 110, Color::Hex(0x2E7D32));
     MakeLabel("Slash", rt, {0, 4.4f, 0}, "/", 110, Color::Hex(0x5D4037));
-    GameObject* max = MakeLabel("max_count_txt", rt, {1.0f, 4.4f, 0}, "5", 110, Color::Hex(0x5D4037));
-    level->CountingText = counting->GetComponent<TextMesh>();
-    level->max_count_txt = max->GetComponent<TextMesh>();
+    level->max_count_txt = MakeLabel("max_count_txt", rt, {1.0f, 4.4f, 0}, "5", 110, Color::Hex(0x5D4037));
 
     auto* slice = Make("SliceSound", rt, {})->AddComponent<AudioSource>();
     slice->set_clip(AudioClips::Get("cut"));
