@@ -16,6 +16,7 @@ bool ScratchCard::Prepare() {
     if (prepared_) return (bool)tex_;
     prepared_ = true;
     auto* r = GetComponent<SpriteRenderer>();
+    renderer_ = r;
     if (!r || !r->sprite) {
         Debug::LogError(gameObject()->name() + ": a scratch card needs a sprite renderer with a sprite");
         return false;
@@ -49,7 +50,7 @@ bool ScratchCard::Prepare() {
 void ScratchCard::Start() { Prepare(); }
 
 bool ScratchCard::ToTexel(Vector3 world, float& x, float& y) const {
-    auto* r = GetComponent<SpriteRenderer>();
+    SpriteRenderer* r = renderer_.get();
     if (!r) return false;
     Vector3 local = transform()->InverseTransformPoint(world);
     Rect lr = r->localRect();

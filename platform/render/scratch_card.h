@@ -36,6 +36,7 @@ private:
     bool ToTexel(Vector3 world, float& x, float& y) const;
     void Stamp(float cx, float cy, float radius, std::vector<uint8_t>& px);
 
+    Ref<SpriteRenderer> renderer_;
     TexturePtr tex_;
     float texelsPerUnit_ = 1;
     int total_ = 0, erased_ = 0;
