@@ -143,10 +143,10 @@ GameObject* BuildLevel7(Transform* parent) {
     level->lvls.push_back(MakeStage(level, door, Dirt("door mud", {4.6f, 7.4f}, false), rub));
     Stage window = MakeScene("WindowStage", rt);
     MakeWindow(window.t);
-    level->lvls.push_back(MakeStage(level, window, Dirt("window mud", {6.0f, 6.0f}, false), rub));
+    level->lvls.push_back(MakeStage(level, window, Dirt("window mud", {5.5f, 5.5f}, false), rub));
     Stage mirror = MakeScene("MirrorStage", rt);
     MakeMirror(mirror.t);
-    level->lvls.push_back(MakeStage(level, mirror, Dirt("mirror mud", {5.2f, 7.0f}, true), rub));
+    level->lvls.push_back(MakeStage(level, mirror, Dirt("mirror mud", {4.6f, 6.4f}, true), rub));
 
     MakeOverlay(level, root, "Drag the sponge over the mud", -640);
     return root;
