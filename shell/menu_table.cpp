@@ -95,6 +95,7 @@ const Row kRows[] = {
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},
     {"GeneratePlatforms", "🐔", "Scream Chicken", true, false},
+    {"BallBounceManager", "🎾", "Ball Bounce", true, false},
     {"MathQuiz", "🧮", "Maths Quiz", false, false, true},
     {"Locker", "🔐", "Locker Code"},
     {"PasswordGuess", "🤫", "Password"},
