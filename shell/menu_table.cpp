@@ -96,6 +96,7 @@ const Row kRows[] = {
     {"NumberVoice", "🔢", "Number Voice", true, false},
     {"GeneratePlatforms", "🐔", "Scream Chicken", true, false},
     {"BallBounceManager", "🎾", "Ball Bounce", true, false},
+    {"FlyChickenManager", "🐣", "Flying Chicken", true, false},
     {"MathQuiz", "🧮", "Maths Quiz", false, false, true},
     {"Locker", "🔐", "Locker Code"},
     {"PasswordGuess", "🤫", "Password"},
