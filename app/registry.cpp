@@ -49,6 +49,7 @@
 #include "games/voice_quiz/voice_runner/register.h"
 #include "games/voice_quiz/ball_bounce/register.h"
 #include "games/voice_quiz/flying_chicken/register.h"
+#include "games/voice_quiz/voice_car/register.h"
 #include "games/voice_quiz/scream_chicken/register.h"
 #include "levels/register.h"
 
@@ -91,6 +92,7 @@ void RegisterAll(engine::Registry& r) {
     scream_chicken::register_templates(r);
     ball_bounce::register_templates(r);
     flying_chicken::register_templates(r);
+    voice_car::register_templates(r);
     math_quiz::register_templates(r);
     code_memory::register_templates(r);
     meme_quiz::register_templates(r);

@@ -97,6 +97,7 @@ const Row kRows[] = {
     {"GeneratePlatforms", "🐔", "Scream Chicken", true, false},
     {"BallBounceManager", "🎾", "Ball Bounce", true, false},
     {"FlyChickenManager", "🐣", "Flying Chicken", true, false},
+    {"CarShapeController", "🚙", "Voice Car", true, false},
     {"MathQuiz", "🧮", "Maths Quiz", false, false, true},
     {"Locker", "🔐", "Locker Code"},
     {"PasswordGuess", "🤫", "Password"},
