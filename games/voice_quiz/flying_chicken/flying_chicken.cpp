@@ -56,6 +56,11 @@ void FlyChickenManager::Start() {
     ReportGameStart(GameCategory::Default, GameName::Chicken_Fly, GameType::Casual);
 }
 
+void FlyChickenManager::OnDestroy() {
+    // The sky is this game's until the scene it played in goes.
+    if (_skybox && RenderSettings::skybox == _skybox) RenderSettings::skybox = nullptr;
+}
+
 void FlyChickenManager::Update() {
     if (!ismoving) return;
     elapsedTime += Time::deltaTime();

@@ -47,6 +47,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     // Bound to the template's buttons.
     void SelectioOfController(int mode);

@@ -88,6 +88,11 @@ TEST_F(FlyingChickenTest, StartTakesTheScreenAndReportsOnlyTheGameStart) {
     EXPECT_TRUE(AppOpen_Code::isForPermission);
     EXPECT_EQ(AppOpen_Code::_permission, PermissionType::_mic);
     EXPECT_EQ(pieces(), 3) << "the first piece and two more";
+    // The next load of the scene takes the sky away with the game.
+    w->OpenMenu();
+    w->Frame();
+    EXPECT_EQ(RenderSettings::skybox, nullptr);
+    Restart();
     // The prompt switches between its two wordings; the flight is by voice either way.
     ASSERT_TRUE(w->TapButton("TapMode"));
     EXPECT_TRUE(m->tap->activeSelf());
