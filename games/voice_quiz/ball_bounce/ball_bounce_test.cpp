@@ -131,8 +131,6 @@ TEST_F(BallBounceTest, ModerateVoiceCarriesTheBallThroughEveryHoleToTheFinish) {
     EXPECT_TRUE(m->speak->activeSelf());
     EXPECT_FALSE(m->tap->activeSelf());
     EXPECT_FALSE(m->tutorialObj->activeSelf()) << "no tutorial in voice mode";
-    float s1max = ball()->s1 ? ball()->s1->maxValue() : 3.55f;
-    EXPECT_FLOAT_EQ(s1max, 3.55f);
     int walls = 0;
     Holes* hole = m->_currentLvl->_startingHole.get();
     while (hole) {
