@@ -167,6 +167,25 @@ TEST(OutlineSurface, AStrokeStampsOncePerQualityStep) {
     EXPECT_EQ(f.Painted(), 0);
 }
 
+TEST(OutlineSurface, TheTriangleMapsSurfacePointsToTextureCoordinates) {
+    // The card's triangle over a 4 x 2 surface: its corners give their coordinates, other points follow.
+    DrawLineAroundTriangle t({-2, -1, 0}, {-2, 1, 0}, {2, 1, 0}, {0, 0}, {0, 1}, {1, 1});
+    struct Case {
+        Vector3 p;
+        Vector2 uv;
+    };
+    for (Case c : {Case{{-2, -1, 0}, {0, 0}}, Case{{2, 1, 0}, {1, 1}}, Case{{0, 0, 0}, {0.5f, 0.5f}},
+                   Case{{1, 0.5f, 0}, {0.75f, 0.75f}}, Case{{-1, 0.5f, 0}, {0.25f, 0.75f}},
+                   Case{{1, -0.5f, 0}, {0.75f, 0.25f}}}) {  // the last lies outside: signed weights
+        Vector2 uv = t.GetUV(c.p);
+        EXPECT_NEAR(uv.x, c.uv.x, 1e-4f) << c.p.x << "," << c.p.y;
+        EXPECT_NEAR(uv.y, c.uv.y, 1e-4f) << c.p.x << "," << c.p.y;
+    }
+    // A flat triangle maps nothing rather than dividing by zero.
+    DrawLineAroundTriangle flat({0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0}, {0, 1}, {1, 1});
+    EXPECT_EQ(flat.GetUV({1, 1, 0}), (Vector2{0, 0}));
+}
+
 // ---- the game ----
 
 namespace {
