@@ -41,6 +41,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel9(r);
     RegisterLevel24(r);
     RegisterLevel63(r);
+    RegisterLevel6(r);
 }
 
 }  // namespace levels

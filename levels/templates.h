@@ -38,4 +38,5 @@ void RegisterLevel4(engine::Registry& r);
 void RegisterLevel9(engine::Registry& r);
 void RegisterLevel24(engine::Registry& r);
 void RegisterLevel63(engine::Registry& r);
+void RegisterLevel6(engine::Registry& r);
 }  // namespace levels

@@ -44,6 +44,7 @@ const Row kRows[] = {
     {"Level58Manager", "🏍️", "Bike Spin"},
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true, true},
+    {"Level6", "🧯", "Rescue the Dog"},
     {"Level35Catcher", "🦀", "Claw the Crabs"},
     {"Level47", "🎈", "Balloon Pop"},
     {"Level30Manager", "🥥", "Cutting Edge"},
