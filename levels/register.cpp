@@ -42,6 +42,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel24(r);
     RegisterLevel63(r);
     RegisterLevel6(r);
+    RegisterLevel21(r);
 }
 
 }  // namespace levels

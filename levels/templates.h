@@ -39,4 +39,5 @@ void RegisterLevel9(engine::Registry& r);
 void RegisterLevel24(engine::Registry& r);
 void RegisterLevel63(engine::Registry& r);
 void RegisterLevel6(engine::Registry& r);
+void RegisterLevel21(engine::Registry& r);
 }  // namespace levels

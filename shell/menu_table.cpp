@@ -45,6 +45,7 @@ const Row kRows[] = {
     {"FreeFlow", "🔗", "Connect Pairs", true, false},
     {"MatchBottle", "🍾", "Match the Bottles", false, true, true},
     {"Level6", "🧯", "Rescue the Dog"},
+    {"Level21", "🎾", "Balls in the Basket"},
     {"Level35Catcher", "🦀", "Claw the Crabs"},
     {"Level47", "🎈", "Balloon Pop"},
     {"Level30Manager", "🥥", "Cutting Edge"},

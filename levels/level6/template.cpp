@@ -21,22 +21,15 @@ constexpr float kFlameStartY = -3.0f;
 constexpr Vector2 kNozzle{3.3f, -2.2f};
 constexpr Vector2 kCrossing{kFuseX, 0.9f};
 
-SpriteRenderer* Solid(const std::string& name, Transform* parent, Vector3 pos, Vector2 size, unsigned colour, int order) {
-    GameObject* go = Make(name, parent, pos);
-    auto* r = AddSprite(go, Sprites::Shape(SpriteShape::Rect, Color::Hex(colour), size), order);
-    go->AddComponent<BoxCollider2D>()->set_size(size);
-    return r;
-}
-
 GameObject* BuildLevel6(Transform* parent) {
     GameObject* root = GameObject::Create("Level6", parent);
     Transform* rt = root->transform();
     auto* level = root->AddComponent<Level6>();
     level->disableColor = Color(0.45f, 0.45f, 0.45f, 1);
 
-    auto* ground = Solid("Ground", rt, {0, -6.55f, 0.5f}, {10.8f, 6.1f}, 0x8BC34A, 0);
-    auto* wall = Solid("Wall", rt, {-5.0f, 0.3f, 0.5f}, {0.8f, 7.6f}, 0xA1887F, 1);
-    auto* shelf = Solid("Shelf", rt, {-3.0f, 4.0f, 0.4f}, {3.4f, 0.4f}, 0x795548, 2);
+    auto* ground = MakeSolidBox("Ground", rt, {0, -6.55f, 0.5f}, {10.8f, 6.1f}, 0x8BC34A, 0);
+    auto* wall = MakeSolidBox("Wall", rt, {-5.0f, 0.3f, 0.5f}, {0.8f, 7.6f}, 0xA1887F, 1);
+    auto* shelf = MakeSolidBox("Shelf", rt, {-3.0f, 4.0f, 0.4f}, {3.4f, 0.4f}, 0x795548, 2);
 
     GameObject* dog = Make("RescueDog", rt, {-3.6f, 5.0f, 0});
     auto* dogSprite = AddSprite(dog, Sprites::Emoji("🐶", 1.7f), 5);
