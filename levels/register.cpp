@@ -43,6 +43,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel63(r);
     RegisterLevel6(r);
     RegisterLevel21(r);
+    RegisterLevel31(r);
 }
 
 }  // namespace levels

@@ -40,4 +40,5 @@ void RegisterLevel24(engine::Registry& r);
 void RegisterLevel63(engine::Registry& r);
 void RegisterLevel6(engine::Registry& r);
 void RegisterLevel21(engine::Registry& r);
+void RegisterLevel31(engine::Registry& r);
 }  // namespace levels

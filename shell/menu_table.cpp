@@ -46,6 +46,7 @@ const Row kRows[] = {
     {"MatchBottle", "🍾", "Match the Bottles", false, true, true},
     {"Level6", "🧯", "Rescue the Dog"},
     {"Level21", "🎾", "Balls in the Basket"},
+    {"Level31Trigger", "🧊", "Ice Tower"},
     {"Level35Catcher", "🦀", "Claw the Crabs"},
     {"Level47", "🎈", "Balloon Pop"},
     {"Level30Manager", "🥥", "Cutting Edge"},
