@@ -44,6 +44,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel6(r);
     RegisterLevel21(r);
     RegisterLevel31(r);
+    RegisterLevel33(r);
 }
 
 }  // namespace levels

@@ -41,4 +41,5 @@ void RegisterLevel63(engine::Registry& r);
 void RegisterLevel6(engine::Registry& r);
 void RegisterLevel21(engine::Registry& r);
 void RegisterLevel31(engine::Registry& r);
+void RegisterLevel33(engine::Registry& r);
 }  // namespace levels

@@ -47,6 +47,7 @@ const Row kRows[] = {
     {"Level6", "🧯", "Rescue the Dog"},
     {"Level21", "🎾", "Balls in the Basket"},
     {"Level31Trigger", "🧊", "Ice Tower"},
+    {"Level33Manager", "🥛", "Break the Glasses"},
     {"Level35Catcher", "🦀", "Claw the Crabs"},
     {"Level47", "🎈", "Balloon Pop"},
     {"Level30Manager", "🥥", "Cutting Edge"},
