@@ -45,6 +45,7 @@ void register_templates(engine::Registry& r) {
     RegisterLevel21(r);
     RegisterLevel31(r);
     RegisterLevel33(r);
+    RegisterLevel8(r);
 }
 
 }  // namespace levels

@@ -42,4 +42,5 @@ void RegisterLevel6(engine::Registry& r);
 void RegisterLevel21(engine::Registry& r);
 void RegisterLevel31(engine::Registry& r);
 void RegisterLevel33(engine::Registry& r);
+void RegisterLevel8(engine::Registry& r);
 }  // namespace levels

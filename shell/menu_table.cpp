@@ -48,6 +48,7 @@ const Row kRows[] = {
     {"Level21", "🎾", "Balls in the Basket"},
     {"Level31Trigger", "🧊", "Ice Tower"},
     {"Level33Manager", "🥛", "Break the Glasses"},
+    {"Level8Controller", "🧸", "Claw Machine"},
     {"Level35Catcher", "🦀", "Claw the Crabs"},
     {"Level47", "🎈", "Balloon Pop"},
     {"Level30Manager", "🥥", "Cutting Edge"},
