@@ -43,4 +43,8 @@ void RegisterLevel21(engine::Registry& r);
 void RegisterLevel31(engine::Registry& r);
 void RegisterLevel33(engine::Registry& r);
 void RegisterLevel8(engine::Registry& r);
+void RegisterLevel61(engine::Registry& r);
+void RegisterLevel7(engine::Registry& r);
+void RegisterLevel41(engine::Registry& r);
+void RegisterBottleCap(engine::Registry& r);
 }  // namespace levels
