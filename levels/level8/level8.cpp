@@ -198,7 +198,9 @@ void Level8Button::MoveUp() {
 void Level8Button::UpdateLine() {
     if (!lineRenderer || !upPoint || !clawPoint) return;
     lineRenderer->set_enabled(true);
-    lineRenderer->SetPositions({upPoint->position(), clawPoint->position()});
+    if (lineRenderer->positionCount() != 2) lineRenderer->set_positionCount(2);
+    lineRenderer->SetPosition(0, upPoint->position());
+    lineRenderer->SetPosition(1, clawPoint->position());
 }
 
 void Level8Button::CheckForPanda() {
