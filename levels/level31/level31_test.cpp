@@ -54,6 +54,8 @@ TEST(Level31, TheSlabFirstBuildsATowerThatWinsTwoSecondsAfterTheLastTap) {
             EXPECT_FALSE(r.Block(order[i])->col->isTrigger());
         }
         r.w.Step(1.7f);
+        // Each block sounded its first landing, on the pillar or on another block.
+        for (auto& i : r.judge->ices) EXPECT_TRUE(i->onceSound) << i->gameObject()->name();
         EXPECT_EQ(LevelWorld::Wins(), 0);
         EXPECT_FALSE(r.judge->isEnd);
         r.w.Step(0.4f);

@@ -7,6 +7,7 @@
 #include "levels/frame/level_testing.h"
 #include "levels/level33/level33.h"
 #include "platform/physics2d/physics2d.h"
+#include "platform/render/renderers.h"
 #include "shell/fail_timer.h"
 
 using namespace engine;
@@ -62,6 +63,10 @@ TEST(Level33, TheBallBreaksEveryGlassOnlyWhenStartedAsTheHangingGlassComesDown) 
         EXPECT_FALSE(r.m->ball->allowInput);
         EXPECT_EQ(r.m->ball->rb->bodyType(), RigidbodyType2D::Kinematic);
         EXPECT_EQ(r.m->glasses.back()->isBroken, careful);
+        for (auto& g : r.m->glasses) {
+            EXPECT_EQ(g->pieces.front()->activeSelf(), g->isBroken);
+            EXPECT_EQ(g->spriteRenderer->enabled(), !g->isBroken);
+        }
     }
 }
 
