@@ -22,6 +22,7 @@
 #include "games/action/target_range/register.h"
 #include "games/action/chopstick/register.h"
 #include "games/action/bottle_shooting/register.h"
+#include "games/action/road_cross/register.h"
 #include "games/action/hammer_nail/register.h"
 #include "games/action/laser_phone/register.h"
 #include "games/action/orbit_circle/register.h"
@@ -85,6 +86,7 @@ void RegisterAll(engine::Registry& r) {
     target_range::register_templates(r);
     chopstick::register_templates(r);
     bottle_shooting::register_templates(r);
+    road_cross::register_templates(r);
     voice_runner::register_templates(r);
     scream_chicken::register_templates(r);
     math_quiz::register_templates(r);

@@ -91,6 +91,7 @@ const Row kRows[] = {
     {"TargetGameController", "⭕", "Target Range", true, false},
     {"ChopstickGameController", "🥢", "Chopstick Drop", true, false},
     {"BottleTargetGameController", "🍶", "Bottle Shooting", true, false},
+    {"CrossChickenGameController", "🐓", "Cross the Road", true, false},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},
