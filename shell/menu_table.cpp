@@ -92,6 +92,7 @@ const Row kRows[] = {
     {"ChopstickGameController", "🥢", "Chopstick Drop", true, false},
     {"BottleTargetGameController", "🍶", "Bottle Shooting", true, false},
     {"CrossChickenGameController", "🐓", "Cross the Road", true, false},
+    {"CandyBreakGameController", "🍫", "Candy Slicer", true, false},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},
