@@ -24,6 +24,7 @@
 #include "games/action/bottle_shooting/register.h"
 #include "games/action/road_cross/register.h"
 #include "games/action/candy_slicer/register.h"
+#include "games/action/archer/register.h"
 #include "games/action/hammer_nail/register.h"
 #include "games/action/laser_phone/register.h"
 #include "games/action/orbit_circle/register.h"
@@ -89,6 +90,7 @@ void RegisterAll(engine::Registry& r) {
     bottle_shooting::register_templates(r);
     road_cross::register_templates(r);
     candy_slicer::register_templates(r);
+    archer::register_templates(r);
     voice_runner::register_templates(r);
     scream_chicken::register_templates(r);
     math_quiz::register_templates(r);

@@ -93,6 +93,7 @@ const Row kRows[] = {
     {"BottleTargetGameController", "🍶", "Bottle Shooting", true, false},
     {"CrossChickenGameController", "🐓", "Cross the Road", true, false},
     {"CandyBreakGameController", "🍫", "Candy Slicer", true, false},
+    {"ArcherGameController", "🍎", "Apple Archer", true, false},
     {"AnimalVoice", "🐮", "Animal Sounds", true, false},
     {"BrainrotVoice", "🦈", "Meme Sounds", false, true},
     {"NumberVoice", "🔢", "Number Voice", true, false},

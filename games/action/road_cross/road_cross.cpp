@@ -2,6 +2,8 @@
 // the train, the goal and the footstep event.
 #include "games/action/road_cross/road_cross.h"
 
+#include <algorithm>
+
 #include "platform/audio/audio.h"
 #include "platform/physics3d/physics3d.h"
 #include "platform/render/animator.h"
@@ -56,16 +58,7 @@ void CrossChickenGameController::Start() {
         _bgMusic->gameObject()->SetActive(true);
     TakeOverShellScreen(cam.get(), "CrossChickenGameController");
     ReportGameStart(GameCategory::Default, GameName::Cross_Road, GameType::Casual);
-    if (lvls.empty()) {
-        Debug::LogError("CrossChickenGameController: no layouts");
-        return;
-    }
-    int stored = LvlNo();
-    int at = StageIndex(kLvlKey).getWithin((int)lvls.size());
-    if (at != stored) Debug::Log(Str("CrossChickenGameController: stored layout ", stored, " is out of range; layout 0 plays"));
-    lvlNo = at;
-    for (int i = 0; i < (int)lvls.size(); ++i)
-        if (lvls[i]) lvls[i]->SetActive(i == at);
+    lvlNo = std::max(0, ShowStoredLayout("CrossChickenGameController", kLvlKey, lvls));
 }
 
 Routine CrossChickenGameController::_lvlEnd(bool b) {

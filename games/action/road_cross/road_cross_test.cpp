@@ -219,3 +219,10 @@ TEST(RoadCross, TheCameraButtonShowsAndHidesTheLiveCameraWindow) {
     ASSERT_TRUE(r.sw.TapButton("CameraBtn"));
     EXPECT_FALSE(r.game->_camFace->activeSelf());
 }
+
+TEST(RoadCross, AStoredLayoutOutsideTheListPlaysTheFirst) {
+    CrossRun r(7);
+    EXPECT_TRUE(r.game->lvls.at(0)->activeSelf());
+    EXPECT_FALSE(r.game->lvls.at(1)->activeSelf());
+    EXPECT_EQ(r.game->lvlNo, 0);
+}
