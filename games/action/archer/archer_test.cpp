@@ -137,8 +137,13 @@ TEST(Archer, TapsDuringTheDrawAndAfterTheShotDoNothing) {
     EXPECT_FALSE(r.arrow()->ismove);
     EXPECT_FALSE(r.game->arrowController);
     r.Ready();
+    // The camera button takes its tap; the arrow stays.
+    ASSERT_TRUE(r.sw.TapButton("CameraBtn"));
+    EXPECT_TRUE(r.game->camerShow_texture->activeSelf());
+    EXPECT_FALSE(r.arrow()->ismove);
     r.Shoot();
     EXPECT_TRUE(r.arrow()->ismove);
+    EXPECT_FALSE(r.game->camBtn->activeSelf());
     Vector3 at = r.arrow()->transform()->position();
     r.sw.Step(0.5f);
     // Ten units a second along the arrow's forward axis.

@@ -128,6 +128,10 @@ void Field(Transform* lt, Color wall) {
     // Fine planes, so no big triangle reaches behind the camera.
     static const MeshPtr ground = Mesh::Plane(10, 12);
     MeshPart("Ground", lt, ground, {0, 0, 30}, kGrass, {}, {8, 1, 9})->sortingOrder = -100;
+    // What the knocked apple and the spent arrow land on.
+    GameObject* floor = GameObject::Create("Floor", lt);
+    floor->transform()->set_localPosition({0, -0.5f, 30});
+    floor->AddComponent<BoxCollider>()->set_size({80, 1, 90});
     MeshPart("Lane", lt, ground, {0, 0.01f, 7.5f}, Color::Hex(0xD7CCC8), {}, {0.4f, 1, 2.1f})->sortingOrder = -99;
     // A low fence behind the target, under the arrow's line; the hills stand past where a missed arrow stops.
     MeshPart("Fence", lt, Mesh::Box({12, 1.1f, 0.2f}), {0, 0.55f, 17}, wall)->sortingOrder = -50;

@@ -83,6 +83,9 @@ TEST(RoadCross, TheWalkButtonCarriesTheChickenHomeAndTheStoredLayoutAdvances) {
         EXPECT_FALSE(r.game->isLvlEnd);
         EXPECT_EQ(Prefs::GetInt("LVLNO_CROSS"), c.next);
         EXPECT_FALSE(r.game->gameplay->activeSelf());
+        for (auto& fx : FindObjectOfType<End>()->confetti) {
+            EXPECT_TRUE(fx->activeSelf());
+        }
         r.sw.Frames(8);
         EXPECT_TRUE(r.InState("Happy"));
         EXPECT_EQ(r.chicken->child_trasform->localRotation(), Quaternion::identity());
