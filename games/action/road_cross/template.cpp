@@ -305,11 +305,11 @@ void Railway(Transform* lt, float x) {
     for (float dx : {-0.5f, 0.5f})
         MeshPart("Rail", lt, Mesh::Box({0.08f, 0.08f, 2 * kWorldHalfZ}), {x + dx, 0.1f, 0}, Color::Hex(0xB0BEC5))
             ->sortingOrder = -96;
-    // Warning posts at both sides of the path.
-    for (float dx : {-1.3f, 1.3f}) {
-        MeshPart("Post", lt, Mesh::Cylinder(0.05f, 1.4f, 8), {x + dx, 0.7f, -0.9f}, Color::Hex(0xECEFF1));
-        MeshPart("Sign", lt, Mesh::Box({0.6f, 0.12f, 0.04f}), {x + dx, 1.3f, -0.9f}, Color::Hex(0xD32F2F), {0, 0, 35});
-        MeshPart("Sign", lt, Mesh::Box({0.6f, 0.12f, 0.04f}), {x + dx, 1.3f, -0.9f}, Color::Hex(0xD32F2F), {0, 0, -35});
+    // A crossing sign beside the path, on each side of the track.
+    for (float dx : {-0.95f, 0.95f}) {
+        MeshPart("Post", lt, Mesh::Cylinder(0.06f, 1.6f, 8), {x + dx, 0.8f, -1.6f}, Color::Hex(0xECEFF1));
+        for (float tilt : {40.f, -40.f})
+            MeshPart("Sign", lt, Mesh::Box({0.05f, 0.14f, 0.8f}), {x + dx, 1.45f, -1.6f}, Color::Hex(0xD32F2F), {tilt, 0, 0});
     }
 
     GameObject* start = GameObject::Create("TrainStart", lt);
