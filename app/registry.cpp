@@ -22,6 +22,9 @@
 #include "games/action/target_range/register.h"
 #include "games/action/chopstick/register.h"
 #include "games/action/bottle_shooting/register.h"
+#include "games/action/road_cross/register.h"
+#include "games/action/candy_slicer/register.h"
+#include "games/action/archer/register.h"
 #include "games/action/hammer_nail/register.h"
 #include "games/action/laser_phone/register.h"
 #include "games/action/orbit_circle/register.h"
@@ -90,6 +93,9 @@ void RegisterAll(engine::Registry& r) {
     target_range::register_templates(r);
     chopstick::register_templates(r);
     bottle_shooting::register_templates(r);
+    road_cross::register_templates(r);
+    candy_slicer::register_templates(r);
+    archer::register_templates(r);
     voice_runner::register_templates(r);
     scream_chicken::register_templates(r);
     ball_bounce::register_templates(r);
