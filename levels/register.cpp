@@ -41,6 +41,10 @@ void register_templates(engine::Registry& r) {
     RegisterLevel9(r);
     RegisterLevel24(r);
     RegisterLevel63(r);
+    RegisterLevel15(r);
+    RegisterLevel17(r);
+    RegisterLevel22(r);
+    RegisterLevel51(r);
 }
 
 }  // namespace levels

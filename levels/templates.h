@@ -38,4 +38,8 @@ void RegisterLevel4(engine::Registry& r);
 void RegisterLevel9(engine::Registry& r);
 void RegisterLevel24(engine::Registry& r);
 void RegisterLevel63(engine::Registry& r);
+void RegisterLevel15(engine::Registry& r);
+void RegisterLevel17(engine::Registry& r);
+void RegisterLevel22(engine::Registry& r);
+void RegisterLevel51(engine::Registry& r);
 }  // namespace levels
