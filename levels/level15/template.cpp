@@ -45,6 +45,8 @@ GameObject* BuildLevel15(Transform* parent) {
     AddBox(spoon, {2.5f, 0.3f}, {1.25f, -0.45f});
     AddBox(spoon, {0.25f, 0.7f}, {-0.05f, -0.15f});
     AddBox(spoon, {0.25f, 0.7f}, {2.55f, -0.15f});
+    // A finger-sized grip over the whole spoon; it takes presses only.
+    AddBox(spoon, {6.4f, 1.5f}, {-0.5f, -0.2f})->set_isTrigger(true);
     auto* spoonBody = spoon->AddComponent<Rigidbody2D>();
     spoonBody->set_gravityScale(0);
     spoonBody->set_mass(40);

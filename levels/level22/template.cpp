@@ -122,7 +122,7 @@ GameObject* BuildLevel22(Transform* parent) {
     spawner->source = root->AddComponent<AudioSource>();
     spawner->pick = AudioClips::Get("pop_high");
 
-    MakeOverlay(spawner, root, "Hold and slide the cup", -880);
+    MakeOverlay(spawner, root, "Hold and slide the cup", -150);
     return root;
 }
 
