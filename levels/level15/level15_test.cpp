@@ -57,6 +57,11 @@ TEST(Level15, IdleToTheEndOfTheCountdownWinsOnce) {
     EXPECT_TRUE(GameManager::Instance().IsLevelCompleted);
     EXPECT_EQ(r.berry->bodyType(), RigidbodyType2D::Static);
     EXPECT_FALSE(r.level->CanvasOverlay->activeSelf());
+    // A strawberry that reaches the floor after the win breaks nothing.
+    r.level->Strawbery->transform()->set_position({0, -8.4f, 0});
+    r.w.Step(1.5f);
+    EXPECT_TRUE(r.level->Strawbery->activeSelf());
+    EXPECT_FALSE(GameManager::Instance().IsLevelFailed);
     r.Settle();
     EXPECT_EQ(r.w.panel(), "win");
     EXPECT_EQ(LevelWorld::Wins(), 1);

@@ -6,6 +6,7 @@
 
 #include "levels/frame/level_testing.h"
 #include "levels/level17/level17.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderers.h"
 #include "platform/physics2d/physics2d.h"
 #include "shell/state/game_manager.h"
@@ -52,6 +53,9 @@ struct Run17 : LevelWorld {
 
 TEST(Level17, TenCatchesWinOnceAndLaterApplesChangeNothing) {
     Run17 r;
+    EXPECT_EQ(EventsManager::gameName, GameName::Apple_Catch);
+    EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, 10);
+    EXPECT_EQ(r.basket->appleCount_txt->text, "00/10");
     ASSERT_TRUE(r.Chase([&] { return r.basket->appleCount >= 10; }, 15));
     EXPECT_TRUE(r.basket->islvlEnd);
     EXPECT_FALSE(r.basket->isUpdating);

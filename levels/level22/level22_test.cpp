@@ -8,6 +8,7 @@
 #include "levels/frame/level_testing.h"
 #include "levels/level22/level22.h"
 #include "platform/physics2d/physics2d.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderers.h"
 #include "platform/store/prefs.h"
 #include "shell/state/game_manager.h"
@@ -68,6 +69,9 @@ TEST(Level22, TenTargetPensWinAndMoveTheKeyOn) {
     for (Case c : {Case{-1, 0, 1}, Case{2, 2, 3}, Case{3, 3, 0}, Case{7, 0, 0}}) {
         SCOPED_TRACE(c.key);
         Run22 r(c.key);
+        EXPECT_EQ(EventsManager::gameName, GameName::Pen_Drop);
+        EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, 10);
+        EXPECT_EQ(r.cup->collectionText->text, "10");
         EXPECT_EQ(r.spawner->Penindex(), c.target);
         EXPECT_TRUE(r.spawner->_pen[size_t(c.target)].title->activeSelf());
         ASSERT_TRUE(r.Play(false, [&] { return r.spawner->decided(); }));

@@ -62,6 +62,7 @@ TEST(Level51, TheStagesEggsWinAndMoveTheKeyOn) {
         SCOPED_TRACE(c.key);
         Run51 r(c.key);
         ASSERT_EQ(r.Stage(), c.stage);
+        EXPECT_EQ(EventsManager::gameName, GameName::Egg_Hunt);
         EXPECT_EQ(r.duck->main_spr->sprite, r.duck->main_sp[size_t(c.stage)]);
         EXPECT_EQ(r.nest->text->text, "Collect Eggs: " + std::to_string(c.eggs));
         ASSERT_TRUE(r.Chase([&] { return r.duck->decided(); }, 25));
