@@ -140,3 +140,19 @@ TEST(Level22, TheFirstPenComesAfterTheTemplateIntervalThenAtMostASecondApart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Level22, ASpawnHeldBackByAPanelComesInTheFirstFrameAfterIt) {
+    Run22 r;
+    GameManager::Instance().isUIPanelOn = true;
+    r.w.Step(2);
+    EXPECT_TRUE(Context::get().FindObjectsOfType<Level22Pen>().empty());
+    EXPECT_GT(r.spawner->time, 1.9f);
+    GameManager::Instance().isUIPanelOn = false;
+    r.w.Frame();
+    EXPECT_EQ(Context::get().FindObjectsOfType<Level22Pen>().size(), 1u);
+    EXPECT_EQ(r.spawner->time, 0);
+}
+
+}  // namespace

@@ -126,3 +126,22 @@ TEST(Level51, TheDuckWalksLeftFirstThenTurnsAtTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Level51, APanelHoldsTheDuckAndTheCountdown) {
+    Run51 r;
+    r.w.Step(0.5f);
+    GameManager::Instance().isUIPanelOn = true;
+    float left = r.duck->_time[0], x = r.duck->transform()->position().x;
+    size_t eggs = Context::get().FindObjectsOfType<Level51Egg>().size();
+    r.w.Step(3);
+    EXPECT_EQ(r.duck->_time[0], left);
+    EXPECT_EQ(r.duck->transform()->position().x, x);
+    EXPECT_EQ(Context::get().FindObjectsOfType<Level51Egg>().size(), eggs);
+    GameManager::Instance().isUIPanelOn = false;
+    r.w.Step(0.5f);
+    EXPECT_LT(r.duck->_time[0], left);
+}
+
+}  // namespace
