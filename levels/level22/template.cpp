@@ -101,8 +101,9 @@ GameObject* BuildLevel22(Transform* parent) {
         title->SetActive(false);
         p.title = title;
         // The catches stand in the cup, poking out over its rim.
+        const float across[] = {-0.55f, 0.35f, -0.1f, 0.65f, -0.35f, 0.12f, 0.5f, -0.7f, 0.25f, -0.22f};
         for (int i = 0; i < 10; ++i) {
-            float x = -0.72f + 0.16f * float(i), y = 1.0f + (i % 2 ? 0.12f : 0.f);
+            float x = across[i], y = 1.45f + (i % 2 ? 0.12f : 0.f);
             GameObject* pic = Make(std::string("InCup") + kKinds[k].name + std::to_string(i), cupObj->transform(),
                                    {x, y, 0.05f});
             DrawPen(pic, kKinds[k], 0.55f, 3);
