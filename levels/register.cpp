@@ -45,6 +45,10 @@ void register_templates(engine::Registry& r) {
     RegisterLevel17(r);
     RegisterLevel22(r);
     RegisterLevel51(r);
+    RegisterLevel61(r);
+    RegisterLevel7(r);
+    RegisterLevel41(r);
+    RegisterBottleCap(r);
 }
 
 }  // namespace levels

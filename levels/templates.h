@@ -42,4 +42,8 @@ void RegisterLevel15(engine::Registry& r);
 void RegisterLevel17(engine::Registry& r);
 void RegisterLevel22(engine::Registry& r);
 void RegisterLevel51(engine::Registry& r);
+void RegisterLevel61(engine::Registry& r);
+void RegisterLevel7(engine::Registry& r);
+void RegisterLevel41(engine::Registry& r);
+void RegisterBottleCap(engine::Registry& r);
 }  // namespace levels
