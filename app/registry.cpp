@@ -40,6 +40,7 @@
 #include "games/puzzle/bomb_chips/register.h"
 #include "games/puzzle/match_bottles/register.h"
 #include "games/puzzle/pair_path/register.h"
+#include "games/puzzle/trace_outline/register.h"
 #include "games/voice_quiz/code_memory/register.h"
 #include "games/voice_quiz/food_ranking/register.h"
 #include "games/voice_quiz/dance_show/register.h"
@@ -47,6 +48,9 @@
 #include "games/voice_quiz/meme_quiz/register.h"
 #include "games/voice_quiz/meme_shooting/register.h"
 #include "games/voice_quiz/voice_runner/register.h"
+#include "games/voice_quiz/ball_bounce/register.h"
+#include "games/voice_quiz/flying_chicken/register.h"
+#include "games/voice_quiz/voice_car/register.h"
 #include "games/voice_quiz/scream_chicken/register.h"
 #include "levels/register.h"
 
@@ -64,6 +68,7 @@ void RegisterAll(engine::Registry& r) {
     pencil_stack::register_templates(r);
     animal_stack::register_templates(r);
     bomb_chips::register_templates(r);
+    trace_outline::register_templates(r);
     basketball::register_templates(r);
     fruit_duel::register_templates(r);
     red_light::register_templates(r);
@@ -87,6 +92,9 @@ void RegisterAll(engine::Registry& r) {
     bottle_shooting::register_templates(r);
     voice_runner::register_templates(r);
     scream_chicken::register_templates(r);
+    ball_bounce::register_templates(r);
+    flying_chicken::register_templates(r);
+    voice_car::register_templates(r);
     math_quiz::register_templates(r);
     code_memory::register_templates(r);
     meme_quiz::register_templates(r);
