@@ -46,6 +46,10 @@ void register_templates(engine::Registry& r) {
     RegisterLevel31(r);
     RegisterLevel33(r);
     RegisterLevel8(r);
+    RegisterLevel15(r);
+    RegisterLevel17(r);
+    RegisterLevel22(r);
+    RegisterLevel51(r);
     RegisterLevel61(r);
     RegisterLevel7(r);
     RegisterLevel41(r);
