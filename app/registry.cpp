@@ -43,6 +43,7 @@
 #include "games/voice_quiz/code_memory/register.h"
 #include "games/voice_quiz/food_ranking/register.h"
 #include "games/voice_quiz/dance_show/register.h"
+#include "games/voice_quiz/singing_choir/register.h"
 #include "games/voice_quiz/math_quiz/register.h"
 #include "games/voice_quiz/meme_quiz/register.h"
 #include "games/voice_quiz/meme_shooting/register.h"
@@ -92,6 +93,7 @@ void RegisterAll(engine::Registry& r) {
     meme_quiz::register_templates(r);
     food_ranking::register_templates(r);
     dance_show::register_templates(r);
+    singing_choir::register_templates(r);
     meme_shooting::register_templates(r);
 }
 

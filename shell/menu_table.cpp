@@ -107,6 +107,7 @@ const Row kRows[] = {
     {"BrainRotBattleGameControllewr", "👹", "Meme Battle"},
     {"DanceManager", "💃", "Dance Show", true, false},
     {"MonkeyDanceManager", "🐒", "Monkey Dance", true, false},
+    {"SingingGameController", "🎤", "Singing Choir", true, false},
 };
 }  // namespace
 
