@@ -44,6 +44,7 @@
 #include "games/voice_quiz/food_ranking/register.h"
 #include "games/voice_quiz/dance_show/register.h"
 #include "games/voice_quiz/singing_choir/register.h"
+#include "games/voice_quiz/blob_opera/register.h"
 #include "games/voice_quiz/math_quiz/register.h"
 #include "games/voice_quiz/meme_quiz/register.h"
 #include "games/voice_quiz/meme_shooting/register.h"
@@ -94,6 +95,7 @@ void RegisterAll(engine::Registry& r) {
     food_ranking::register_templates(r);
     dance_show::register_templates(r);
     singing_choir::register_templates(r);
+    blob_opera::register_templates(r);
     meme_shooting::register_templates(r);
 }
 

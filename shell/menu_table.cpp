@@ -108,6 +108,7 @@ const Row kRows[] = {
     {"DanceManager", "💃", "Dance Show", true, false},
     {"MonkeyDanceManager", "🐒", "Monkey Dance", true, false},
     {"SingingGameController", "🎤", "Singing Choir", true, false},
+    {"BlobOperaGameController", "🎶", "Blob Opera", false, true},
 };
 }  // namespace
 
