@@ -45,6 +45,7 @@
 #include "games/voice_quiz/dance_show/register.h"
 #include "games/voice_quiz/singing_choir/register.h"
 #include "games/voice_quiz/blob_opera/register.h"
+#include "games/voice_quiz/keyboard3d/register.h"
 #include "games/voice_quiz/math_quiz/register.h"
 #include "games/voice_quiz/meme_quiz/register.h"
 #include "games/voice_quiz/meme_shooting/register.h"
@@ -96,6 +97,7 @@ void RegisterAll(engine::Registry& r) {
     dance_show::register_templates(r);
     singing_choir::register_templates(r);
     blob_opera::register_templates(r);
+    keyboard3d::register_templates(r);
     meme_shooting::register_templates(r);
 }
 

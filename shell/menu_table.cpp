@@ -109,6 +109,7 @@ const Row kRows[] = {
     {"MonkeyDanceManager", "🐒", "Monkey Dance", true, false},
     {"SingingGameController", "🎤", "Singing Choir", true, false},
     {"BlobOperaGameController", "🎶", "Blob Opera", false, true},
+    {"KeyBoardController", "⌨️", "3D Keyboard", true, false},
 };
 }  // namespace
 
