@@ -46,6 +46,7 @@
 #include "games/voice_quiz/singing_choir/register.h"
 #include "games/voice_quiz/blob_opera/register.h"
 #include "games/voice_quiz/keyboard3d/register.h"
+#include "games/voice_quiz/lips_stretch/register.h"
 #include "games/voice_quiz/math_quiz/register.h"
 #include "games/voice_quiz/meme_quiz/register.h"
 #include "games/voice_quiz/meme_shooting/register.h"
@@ -98,6 +99,7 @@ void RegisterAll(engine::Registry& r) {
     singing_choir::register_templates(r);
     blob_opera::register_templates(r);
     keyboard3d::register_templates(r);
+    lips_stretch::register_templates(r);
     meme_shooting::register_templates(r);
 }
 

@@ -110,6 +110,7 @@ const Row kRows[] = {
     {"SingingGameController", "🎤", "Singing Choir", true, false},
     {"BlobOperaGameController", "🎶", "Blob Opera", false, true},
     {"KeyBoardController", "⌨️", "3D Keyboard", true, false},
+    {"LipsStretchController", "👄", "Lips Stretch", false, true},
 };
 }  // namespace
 
