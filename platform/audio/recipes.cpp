@@ -152,23 +152,55 @@ struct VoicePitch {
 };
 constexpr VoicePitch kVoicePitches[] = {{"low", 110}, {"mid", 220}, {"high", 440}};
 
+// A sung tone: one period of the vowel (its harmonics shaped by the formants) in a table, read at the
+// pitch with vibrato. The cost per sample does not grow with the number of harmonics, so a template with a
+// whole choir builds quickly.
+void SungTone(Buf& b, double start, double dur, double f0, const Vowel& v, double amp, double attack, double decay,
+              double release, double vibratoHz, double vibratoDepth, double maxHz) {
+    auto res = [](double f, double F, double bw) { return 1.0 / (1.0 + std::pow((f - F) / bw, 2)); };
+    constexpr int kTable = 1024;
+    std::vector<float> table(kTable + 1, 0.f);
+    for (int h = 1; f0 * h < maxHz; ++h) {
+        double f = f0 * h;
+        double g = amp * (res(f, v.f1, 90) + 0.7 * res(f, v.f2, 110) + 0.35 * res(f, v.f3, 150) + 0.02) /
+                   std::sqrt((double)h);
+        for (int i = 0; i < kTable; ++i) table[(size_t)i] += (float)(g * std::sin(kTwoPi * h * i / kTable));
+    }
+    table[kTable] = table[0];
+    size_t a = b.at(start), e = b.at(start + dur);
+    const double fall = std::exp(-decay / kRate);
+    double phase = 0, env = 1;
+    // The vibrato's sine by rotation, one multiply a sample.
+    const double vc = std::cos(kTwoPi * vibratoHz / kRate), vs = std::sin(kTwoPi * vibratoHz / kRate);
+    double vx = 1, vy = 0;
+    for (size_t i = a; i < e; ++i) {
+        double t = (double)(i - a) / kRate;
+        phase += f0 * (1 + vibratoDepth * vy) / kRate;
+        const double nx = vx * vc - vy * vs;
+        vy = vx * vs + vy * vc;
+        vx = nx;
+        phase -= std::floor(phase);
+        double x = phase * kTable;
+        int k = (int)x;
+        double smp = table[(size_t)k] + (x - k) * (table[(size_t)k + 1] - table[(size_t)k]);
+        b.s[i] += (float)(smp * env * std::min(1.0, t / attack) * std::min(1.0, (dur - t) / release));
+        env *= fall;
+    }
+}
+
 std::vector<float> Voice(const Vowel& v, double f0) {
     const double dur = 1.5;
     Buf b(dur);
-    auto res = [](double f, double F, double bw) { return 1.0 / (1.0 + std::pow((f - F) / bw, 2)); };
-    std::vector<double> g, d;
-    for (int h = 1; f0 * h < 5000; ++h) {
-        double f = f0 * h;
-        g.push_back((res(f, v.f1, 90) + 0.7 * res(f, v.f2, 110) + 0.35 * res(f, v.f3, 150) + 0.02) / std::sqrt((double)h));
-        d.push_back(0);
-    }
-    b.Harmonics(0, dur, f0, g, d, 0.08, 5.2, 0.012);
     // Breath at the start and a slow fade at the end.
-    for (size_t i = 0; i < b.s.size(); ++i) {
-        double t = (double)i / kRate;
-        b.s[i] *= (float)std::min(1.0, (dur - t) / 0.25);
-    }
+    SungTone(b, 0, dur, f0, v, 1.0, 0.08, 0, 0.25, 5.2, 0.012, 5000);
     return b.Done(0.7f);
+}
+
+// The choir's sung parts: one key (C major), the loops' tempo and progression, each part in its own register
+// and rhythm, so any set of them sounds as one choir.
+void Sing(Buf& b, double start, double dur, int midi, const Vowel& v, double amp, double attack = 0.05,
+          double decay = 0.4) {
+    SungTone(b, start, dur, NoteHz(midi), v, amp, attack, decay, std::min(0.06, dur * 0.3), 5.0, 0.008, 4500);
 }
 
 // Chord roots of the shared loop progression (C, Am, F, G), one per second.
@@ -226,45 +258,6 @@ std::vector<float> Loop(const std::string& which) {
     }
     // Loops keep their exact length, so normalising only scales.
     return b.Done(0.7f);
-}
-
-// The choir's sung parts: one key (C major), the loops' tempo and progression, each part in its own register
-// and rhythm, so any set of them sounds as one choir. A sung note is a harmonic series shaped by a vowel's
-// formants, with a soft attack, a little vibrato and a gentle fade.
-void Sing(Buf& b, double start, double dur, int midi, const Vowel& v, double amp, double attack = 0.05,
-          double decay = 0.4) {
-    const double f0 = NoteHz(midi);
-    auto res = [](double f, double F, double bw) { return 1.0 / (1.0 + std::pow((f - F) / bw, 2)); };
-    // One period of the sung vowel in a table, read at the note's pitch: the cost per sample does not grow
-    // with the number of harmonics, so a template with a whole choir builds quickly.
-    constexpr int kTable = 1024;
-    std::vector<float> table(kTable + 1, 0.f);
-    for (int h = 1; f0 * h < 4500; ++h) {
-        double f = f0 * h;
-        double g = amp * (res(f, v.f1, 90) + 0.7 * res(f, v.f2, 110) + 0.35 * res(f, v.f3, 150) + 0.02) /
-                   std::sqrt((double)h);
-        for (int i = 0; i < kTable; ++i) table[(size_t)i] += (float)(g * std::sin(kTwoPi * h * i / kTable));
-    }
-    table[kTable] = table[0];
-    size_t a = b.at(start), e = b.at(start + dur);
-    const double release = std::min(0.06, dur * 0.3), fall = std::exp(-decay / kRate);
-    double phase = 0, env = 1;
-    // The vibrato's sine by rotation, one multiply a sample.
-    const double vc = std::cos(kTwoPi * 5.0 / kRate), vs = std::sin(kTwoPi * 5.0 / kRate);
-    double vx = 1, vy = 0;
-    for (size_t i = a; i < e; ++i) {
-        double t = (double)(i - a) / kRate;
-        phase += f0 * (1 + 0.008 * vy) / kRate;
-        const double nx = vx * vc - vy * vs;
-        vy = vx * vs + vy * vc;
-        vx = nx;
-        phase -= std::floor(phase);
-        double x = phase * kTable;
-        int k = (int)x;
-        double s = table[(size_t)k] + (x - k) * (table[(size_t)k + 1] - table[(size_t)k]);
-        b.s[i] += (float)(s * env * std::min(1.0, t / attack) * std::min(1.0, (dur - t) / release));
-        env *= fall;
-    }
 }
 
 const Vowel& VowelOf(char c) {

@@ -70,34 +70,44 @@ AnimatorControllerPtr SingerController() {
     return ctl;
 }
 
+// The shapes every singer shares, made once per template.
+struct Shapes {
+    MeshPtr body = Mesh::Sphere(kBlobRadius, 20, 14);
+    MeshPtr ghost = Mesh::Sphere(kBlobRadius * 0.8f, 16, 10);
+    MeshPtr eye = Mesh::Sphere(0.085f, 12, 8);
+    MeshPtr pupil = Mesh::Sphere(0.045f, 10, 6);
+    MeshPtr lid = Mesh::Box({0.11f, 0.02f, 0.02f});
+    MeshPtr mouth = Mesh::Sphere(1, 12, 8);
+    AnimatorControllerPtr ctl;
+};
+
 // Eyes looking at the audience, on the body so they wobble with it.
-void Eyes(Transform* body, bool asleep) {
+void Eyes(Transform* body, bool asleep, const Shapes& sh) {
     for (float x : {-0.13f, 0.13f}) {
         if (asleep) {
-            MeshPart("Lid", body, Mesh::Box({0.11f, 0.02f, 0.02f}), {x, 0.18f, -0.39f}, Color::Hex(0x424242));
+            MeshPart("Lid", body, sh.lid, {x, 0.18f, -0.39f}, Color::Hex(0x424242));
             continue;
         }
-        MeshPart("Eye", body, Mesh::Sphere(0.085f, 12, 8), {x, 0.18f, -0.36f}, Color::white());
-        MeshPart("Pupil", body, Mesh::Sphere(0.045f, 10, 6), {x, 0.18f, -0.43f}, Color::Hex(0x1B1B1B));
+        MeshPart("Eye", body, sh.eye, {x, 0.18f, -0.36f}, Color::white());
+        MeshPart("Pupil", body, sh.pupil, {x, 0.18f, -0.43f}, Color::Hex(0x1B1B1B));
     }
 }
 
-GameObject* BuildSinger(Transform* slot, CharacterGroup* group, const MusicVoice& voice,
-                        const AnimatorControllerPtr& ctl) {
+GameObject* BuildSinger(Transform* slot, CharacterGroup* group, const MusicVoice& voice, const Shapes& sh) {
     GameObject* go = GameObject::Create(std::string("Singer") + voice.name, slot);
     auto* singer = go->AddComponent<BlobCharacter>();
     singer->characterGroup = group;
     GameObject* body = GameObject::Create("Body", go->transform());
     body->transform()->set_localPosition({0, kBlobRadius * 1.2f, 0});
     body->transform()->set_localScale({1, 1.2f, 0.9f});
-    body->AddComponent<MeshFilter>()->sharedMesh = Mesh::Sphere(kBlobRadius, 20, 14);
+    body->AddComponent<MeshFilter>()->sharedMesh = sh.body;
     auto* skin = body->AddComponent<MeshRenderer>();
     singer->m2 = Mat(voice.color);
     singer->m3 = Mat(Color::Lerp(voice.color, Color::white(), 0.3f));
     skin->set_materials({singer->m2, singer->m3});
     singer->skinnedMeshRenderer = skin;
-    Eyes(body->transform(), false);
-    MeshPart("Mouth", body->transform(), Mesh::Sphere(1, 12, 8), {0, -0.02f, -0.39f}, Color::Hex(0x5D1010), {},
+    Eyes(body->transform(), false, sh);
+    MeshPart("Mouth", body->transform(), sh.mouth, {0, -0.02f, -0.39f}, Color::Hex(0x5D1010), {},
              {0.16f, 0.1f, 0.05f});
     auto* bone = body->AddComponent<JellyBone>();
     bone->stiffness = 14;
@@ -107,13 +117,13 @@ GameObject* BuildSinger(Transform* slot, CharacterGroup* group, const MusicVoice
     src->set_loop(true);
     singer->audiosource = src;
     auto* anim = go->AddComponent<Animator>();
-    anim->runtimeAnimatorController = ctl;
+    anim->runtimeAnimatorController = sh.ctl;
     singer->animator = anim;
     go->SetActive(false);
     return go;
 }
 
-CharacterGroup* BuildSlot(Transform* root, Canvas* canvas, int i, const AnimatorControllerPtr& ctl) {
+CharacterGroup* BuildSlot(Transform* root, Canvas* canvas, int i, const Shapes& sh) {
     const float x = (i - (kSlots - 1) / 2.f) * kSlotSpacing;
     GameObject* go = GameObject::Create("Slot" + std::to_string(i + 1), root);
     go->transform()->set_localPosition({x, 0, 0});
@@ -123,13 +133,13 @@ CharacterGroup* BuildSlot(Transform* root, Canvas* canvas, int i, const Animator
 
     // The empty slot: a sleepy grey blob.
     GameObject* idle = GameObject::Create("Idle", go->transform());
-    MeshRenderer* ghost = MeshPart("Ghost", idle->transform(), Mesh::Sphere(kBlobRadius * 0.8f, 16, 10),
+    MeshRenderer* ghost = MeshPart("Ghost", idle->transform(), sh.ghost,
                                    {0, kBlobRadius * 0.75f, 0}, Color::Hex(0xB0BEC5), {}, {1, 0.95f, 0.9f});
-    Eyes(ghost->transform(), true);
+    Eyes(ghost->transform(), true, sh);
     g->idle_Ch = idle;
 
     for (const MusicVoice& voice : MusicVoices()) {
-        GameObject* s = BuildSinger(go->transform(), g, voice, ctl);
+        GameObject* s = BuildSinger(go->transform(), g, voice, sh);
         g->ch.push_back(s);
         g->_ch.push_back(s->GetComponent<BlobCharacter>());
     }
@@ -200,8 +210,9 @@ GameObject* BuildBlobOpera(Transform* parent) {
                   "Drag a voice onto a stage spot", 48, Color::Hex(0xFFE082))
         ->set_raycastTarget(false);
 
-    auto ctl = SingerController();
-    for (int i = 0; i < kSlots; ++i) game->ch_group.push_back(BuildSlot(root->transform(), canvas, i, ctl));
+    Shapes shapes;
+    shapes.ctl = SingerController();
+    for (int i = 0; i < kSlots; ++i) game->ch_group.push_back(BuildSlot(root->transform(), canvas, i, shapes));
 
     // The drag image on the slots' plane, with its probe.
     GameObject* dragGo = GameObject::Create("SelectedImage", root->transform());
