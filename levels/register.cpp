@@ -41,6 +41,10 @@ void register_templates(engine::Registry& r) {
     RegisterLevel9(r);
     RegisterLevel24(r);
     RegisterLevel63(r);
+    RegisterLevel61(r);
+    RegisterLevel7(r);
+    RegisterLevel41(r);
+    RegisterBottleCap(r);
 }
 
 }  // namespace levels

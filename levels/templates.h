@@ -38,4 +38,8 @@ void RegisterLevel4(engine::Registry& r);
 void RegisterLevel9(engine::Registry& r);
 void RegisterLevel24(engine::Registry& r);
 void RegisterLevel63(engine::Registry& r);
+void RegisterLevel61(engine::Registry& r);
+void RegisterLevel7(engine::Registry& r);
+void RegisterLevel41(engine::Registry& r);
+void RegisterBottleCap(engine::Registry& r);
 }  // namespace levels

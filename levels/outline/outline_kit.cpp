@@ -63,6 +63,19 @@ SpritePtr EmojiTop(const std::string& utf8, float sizeUnits, float keep) {
     });
 }
 
+TextMesh* MakeLabel(const std::string& name, Transform* parent, Vector3 pos, const std::string& text, int fontSize,
+                    Color color, int order) {
+    auto* tm = Make(name, parent, pos)->AddComponent<TextMesh>();
+    tm->text = text;
+    tm->fontSize = fontSize;
+    tm->characterSize = 0.1f;
+    tm->anchor = TextAnchor::MiddleCenter;
+    tm->alignment = TextAlignment::Center;
+    tm->color = color;
+    tm->sortingOrder = order;
+    return tm;
+}
+
 GameObject* MakeOverlay(TrickLevel* level, GameObject* root, const std::string& hint, float y) {
     Canvas* canvas = kit::MakeCanvas("CanvasOverlay", 1, root->transform());
     Text* t = kit::MakeText("Hint", canvas->transform(), {.pos = {0, y}, .size = {1000, 120}}, hint, 60,

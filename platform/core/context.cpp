@@ -613,7 +613,8 @@ void Context::RunUpdates(int which) {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || !b->started_ || b->destroyed_ || !b->enabled_ || !b->go_->activeInHierarchy()) continue;
+        if (!b || (b->quietLoops_ >> which & 1u)) continue;
+        if (!b->started_ || b->destroyed_ || !b->enabled_ || !b->go_->activeInHierarchy()) continue;
         switch (which) {
             case 0: Guard(b, "Update", [&] { b->Update(); }); break;
             case 1: Guard(b, "FixedUpdate", [&] { b->FixedUpdate(); }); break;

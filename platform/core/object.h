@@ -146,9 +146,11 @@ public:
 
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The defaults record that they are not taken, so the frame loop stops calling them (1000 idle
+    // colliders and bodies cost a virtual call each, three times a frame, otherwise).
+    virtual void Update() { quietLoops_ |= 1u << 0; }
+    virtual void FixedUpdate() { quietLoops_ |= 1u << 1; }
+    virtual void LateUpdate() { quietLoops_ |= 1u << 2; }
     virtual void OnDisable() {}
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationFocus(bool focus) {}
@@ -210,6 +212,7 @@ protected:
     friend class Context;
     bool enabled_ = true;
     bool started_ = false;
+    unsigned char quietLoops_ = 0;  // bit n: RunUpdates(n) found the default hook
     bool pendingStart_ = false;
     int slot_ = -1;  // index in the context's behaviour list
     std::map<std::string, std::function<void()>> messages_;

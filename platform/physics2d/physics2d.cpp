@@ -824,13 +824,11 @@ void Physics2DWorld::Step(float dt) {
         if (moved) t->set_position({bp.x, bp.y, t->position().z});
         if (turned) t->set_rotation(ZTurn(ba * kRad2Deg));
         if (moved || turned) {
+            // The body keeps its exact pose (pushing the transform's rounded reading back would move
+            // every proxy in the broad phase each step); only the reading is remembered, so a move
+            // by code still stands out.
             rb->seenPos_ = t->position();
             rb->seenAngle_ = Angle2D(t);
-            // The body keeps its exact pose; only the transform's reading is remembered.
-            if (rb->seenPos_.x != bp.x || rb->seenPos_.y != bp.y || rb->seenAngle_ != ba) {
-                b->SetTransform({rb->seenPos_.x, rb->seenPos_.y}, turned ? rb->seenAngle_ : ba);
-                if (!turned) rb->seenAngle_ = Angle2D(t);
-            }
             rb->seenVersion_ = t->version();
         }
     }

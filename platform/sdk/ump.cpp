@@ -100,7 +100,8 @@ void ConsentInformation::Update(const ConsentRequestParameters& params, std::fun
         bool applies = params.debugSettings.debugGeography == DebugGeography::EEA ||
                        (params.debugSettings.debugGeography == DebugGeography::Disabled && set.inEea);
         auto& store = Ump::Storage();
-        store.SetInt(Ump::kGdprApplies, applies ? 1 : 0);
+        // Written only when it changes: every write is a synced commit on the boot path.
+        if (store.GetInt(Ump::kGdprApplies, -1) != (applies ? 1 : 0)) store.SetInt(Ump::kGdprApplies, applies ? 1 : 0);
         // A stored purpose string means the player answered in an earlier run.
         bool answered = !store.GetString(Ump::kPurposeConsents).empty();
         {

@@ -231,11 +231,14 @@ struct PrefsStore::Impl {
         if (writable) {
             // WAL keeps the file whole if the process dies mid-commit; FULL syncs each commit, so a
             // frame's writes survive power loss too (NORMAL could roll the last frames back).
-            if ((rc = Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK ||
-                (rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK ||
+            // Setting a new file up (the switch to WAL, the table) holds nothing worth a sync, and a file
+            // lost there is simply made again; an existing file writes nothing here.
+            if ((rc = Exec("PRAGMA synchronous=OFF")) != SQLITE_OK ||
+                (rc = Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK ||
                 (rc = Exec("CREATE TABLE IF NOT EXISTS prefs (name TEXT PRIMARY KEY NOT NULL, kind INTEGER "
                            "NOT NULL, "
-                           "value) WITHOUT ROWID")) != SQLITE_OK)
+                           "value) WITHOUT ROWID")) != SQLITE_OK ||
+                (rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK)
                 return Failed(rc);
             if ((rc = sqlite3_prepare_v3(
                      db, "INSERT OR REPLACE INTO prefs (name, kind, value) VALUES (?1, ?2, ?3)", -1,
