@@ -51,6 +51,9 @@
 #include "games/voice_quiz/meme_quiz/register.h"
 #include "games/voice_quiz/meme_shooting/register.h"
 #include "games/voice_quiz/voice_runner/register.h"
+#include "games/voice_quiz/ball_bounce/register.h"
+#include "games/voice_quiz/flying_chicken/register.h"
+#include "games/voice_quiz/voice_car/register.h"
 #include "games/voice_quiz/scream_chicken/register.h"
 #include "levels/register.h"
 
@@ -91,6 +94,9 @@ void RegisterAll(engine::Registry& r) {
     bottle_shooting::register_templates(r);
     voice_runner::register_templates(r);
     scream_chicken::register_templates(r);
+    ball_bounce::register_templates(r);
+    flying_chicken::register_templates(r);
+    voice_car::register_templates(r);
     math_quiz::register_templates(r);
     code_memory::register_templates(r);
     meme_quiz::register_templates(r);

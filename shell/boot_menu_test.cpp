@@ -533,8 +533,9 @@ TEST_F(SettingsTest, MicrophoneWindowDropsTheFractionAndStaysUsable) {
     for (auto [in, out] : {std::pair{800.9f, 800},
                            {0.5f, 1},
                            {-3.f, 1},
-                           {44100.7f, 44100},
-                           {50000.f, 44100},
+                           {44100.7f, 44099},
+                           {44099.f, 44099},
+                           {50000.f, 44099},
                            {NAN, 1},
                            {INFINITY, 1}})
         EXPECT_EQ(SettingScript::ClampNoise(in), out) << in;
@@ -559,7 +560,7 @@ TEST_F(SettingsTest, MicrophoneWindowDropsTheFractionAndStaysUsable) {
     EXPECT_EQ(Prefs::GetInt("NOISE"), (int)slider->maxValue());
 
     // A window no microphone clip holds, left by an older build, is mended when the panel starts.
-    for (auto [stored, mended] : {std::pair{0, 1}, {99999, 44100}, {2500, 2500}}) {
+    for (auto [stored, mended] : {std::pair{0, 1}, {99999, 44099}, {44100, 44099}, {2500, 2500}}) {
         Prefs::SetInt("NOISE", stored);
         w.OpenMenu();
         EXPECT_EQ(Prefs::GetInt("NOISE"), mended) << stored;

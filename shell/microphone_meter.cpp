@@ -8,6 +8,7 @@
 #include "platform/audio/microphone.h"
 #include "platform/device/device.h"
 #include "shell/levels_manager.h"
+#include "shell/settings.h"
 #include "platform/store/prefs.h"
 #include "shell/state/game_manager.h"
 
@@ -18,8 +19,10 @@ int PermissionMic() { return Prefs::GetInt("PermissionMic", 0); }
 void SetPermissionMic(int v) { Prefs::SetInt("PermissionMic", v); }
 }  // namespace
 
+int MicrophoneMeter::WindowOf(int noise) { return SettingScript::ClampNoise((float)noise); }
+
 void MicrophoneMeter::Start(Behaviour* owner) {
-    _sampleWindow = GameManager::Instance().NoiseValue();
+    _sampleWindow = WindowOf(GameManager::Instance().NoiseValue());
     if (!audioSRC) audioSRC = owner->GetComponent<AudioSource>();
     if (!audioSRC) {
         Debug::LogError(opt_.noSourceError);

@@ -23,6 +23,9 @@ public:
     int _sampleWindow = 0;
     std::vector<float> waveData;
 
+    // The sample window from the stored "NOISE", kept within [1, 44100) as the settings panel keeps it: a
+    // store it never mended (0, negative, a whole second or more) must neither break the read nor silence it.
+    static int WindowOf(int noise);
     // The owner's start step: checks, then capture and the permission count 0.7 s later.
     void Start(engine::Behaviour* owner);
     engine::Routine StartMicrophone();

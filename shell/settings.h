@@ -15,9 +15,10 @@ class Slider;
 
 class SettingScript : public engine::Behaviour {
   public:
-    // The microphone clip holds one second at 44.1 kHz, so a window outside this range can't be read.
+    // The microphone clip holds one second at 44.1 kHz, and a window must end inside it: a whole second
+    // would never be read.
     static constexpr int kMinNoise = 1;
-    static constexpr int kMaxNoise = 44100;
+    static constexpr int kMaxNoise = 44099;
 
     engine::Ref<engine::GameObject> SettingPanel;  // its first child is the animated card
     engine::Ref<engine::Image> MusicBtn, SoundBtn, ViberationBtn;
