@@ -5,13 +5,14 @@
 
 #include "platform/core/engine.h"
 
-// One voice of the choir. Its index is the same in both toys, so a voice unlocked in one is unlocked in the other.
+// One voice of the choir. Its index is the same in both toys, so a voice unlocked in one is unlocked in the
+// other.
 struct MusicVoice {
     const char* name;   // shown on its button
     const char* clip;   // its sung loop; every voice loop has the same length, key and tempo
     const char* emoji;  // its face
     engine::Color color;
-    bool isRewarded;    // offered behind a rewarded ad
+    bool isRewarded;  // offered behind a rewarded ad
 };
 const std::vector<MusicVoice>& MusicVoices();
 

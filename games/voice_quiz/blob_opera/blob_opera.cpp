@@ -88,8 +88,8 @@ void BlobOperaGameController::JoinInStep(BlobCharacter* singer) {
     if (!singer || !singer->audiosource) return;
     bool anyPlaying = false;
     for (auto& g : ch_group)
-        if (g && g->currentCharacter && g->currentCharacter.get() != singer && g->currentCharacter->audiosource &&
-            g->currentCharacter->audiosource->isPlaying())
+        if (g && g->currentCharacter && g->currentCharacter.get() != singer &&
+            g->currentCharacter->audiosource && g->currentCharacter->audiosource->isPlaying())
             anyPlaying = true;
     if (!anyPlaying) {
         // The first voice sets the beat: the loops turn with it from here.
@@ -161,7 +161,8 @@ void CharacterGroup::EnableThePanel() {
 }
 
 void CharacterGroup::SelectTheCh(int index) {
-    if (currentCharacter && currentCharacter->audiosource && SoundOn()) currentCharacter->audiosource->set_volume(0);
+    if (currentCharacter && currentCharacter->audiosource && SoundOn())
+        currentCharacter->audiosource->set_volume(0);
     if (index < 0 || index >= (int)ch.size() || !ch[(size_t)index]) {
         Debug::Log(Str("CharacterGroup ", gameObject()->name(), ": no singer for voice ", index));
         return;
@@ -253,7 +254,8 @@ void CharacterGroup::UumuteOthers() {
         if (g->soundImg) g->soundImg->set_sprite(sound_spOn);
         if (g->musicImg) g->musicImg->set_sprite(music_spOn);
         if (g->currentCharacter) {
-            if (SoundOn() && g->currentCharacter->audiosource) g->currentCharacter->audiosource->set_mute(false);
+            if (SoundOn() && g->currentCharacter->audiosource)
+                g->currentCharacter->audiosource->set_mute(false);
             g->currentCharacter->MaterialChange(false);
         }
     }
@@ -311,12 +313,14 @@ void CharacterGroup::CheckTheMute(bool b) {
     auto* game = BlobOperaGameController::instance.get();
     if (!game) return;
     if (!b) {
-        if (currentCharacter && currentCharacter->audiosource && SoundOn()) currentCharacter->audiosource->set_volume(0.5f);
+        if (currentCharacter && currentCharacter->audiosource && SoundOn())
+            currentCharacter->audiosource->set_volume(0.5f);
         return;
     }
     const bool lead = game->_chGroup.get() == this;
     for (auto& g : game->ch_group) {
-        if (!g || !g->sings() || g->isMuteCurrent || !g->currentCharacter->audiosource || !SoundOn()) continue;
+        if (!g || !g->sings() || g->isMuteCurrent || !g->currentCharacter->audiosource || !SoundOn())
+            continue;
         float v;
         if (lead) {
             v = checkIndex == 0 ? 1.f : 0.3f;
@@ -523,7 +527,8 @@ void BlobSelectionBtns::SetThePriority() {
     for (auto& g : game->ch_group)
         if (g && g->isPlaying) {
             game->_chGroup = g;
-            if (g->currentCharacter && g->currentCharacter->audiosource) g->currentCharacter->audiosource->set_volume(1);
+            if (g->currentCharacter && g->currentCharacter->audiosource)
+                g->currentCharacter->audiosource->set_volume(1);
             return;
         }
     game->_chGroup = nullptr;

@@ -29,7 +29,7 @@ class CharacterGroup;
 class ChildOfSelectionBtn;
 
 class BlobOperaGameController : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<BlobOperaGameController> instance;
 
     engine::Ref<engine::Camera> cam;
@@ -52,7 +52,7 @@ public:
     void JoinInStep(BlobCharacter* singer);
     float LoopSeconds() const { return loopSeconds_; }
 
-private:
+  private:
     void StepLoopClock();
     float loopSeconds_ = 4;
     float loopClock_ = 0;
@@ -61,7 +61,7 @@ private:
 };
 
 class CharacterGroup : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> idle_Ch;
     std::vector<engine::Ref<engine::GameObject>> ch;
     std::vector<engine::Ref<BlobCharacter>> _ch;
@@ -96,13 +96,13 @@ public:
     engine::Routine Reset();
     bool sings() const { return isPlaying && currentCharacter; }
 
-private:
+  private:
     void FadePanel(float to, float seconds, bool hideAtEnd);
     void SetImages(bool soundOn, bool musicOn);
 };
 
 class BlobCharacter : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Animator> animator;
     engine::Ref<CharacterGroup> characterGroup;
     engine::Ref<engine::AudioSource> audiosource;
@@ -121,7 +121,7 @@ public:
 class BlobSelectionBtns : public engine::Behaviour,
                           public engine::IPointerDownHandler,
                           public engine::IPointerUpHandler {
-public:
+  public:
     engine::Ref<engine::SpriteRenderer> selected_img;
     engine::SpritePtr selSp;
     bool isRewarded = false;
@@ -144,14 +144,14 @@ public:
     void SetThePriority();
     void CloseOn();
 
-private:
+  private:
     void Remove();
     void ShowButton(bool on);
 };
 
 // The drag image under the finger.
 class SelectedImage : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SpriteRenderer> spriteRenderer;
     engine::Ref<BlobSelectionBtns> _selbt;
     engine::Ref<ChildOfSelectionBtn> _selected;
@@ -166,7 +166,7 @@ public:
 
 // The drag image's trigger probe: the slot under it.
 class ChildOfSelectionBtn : public engine::Behaviour {
-public:
+  public:
     engine::Ref<SelectedImage> _selBtn;
     engine::Ref<CharacterGroup> _characterGroup;
 
@@ -174,13 +174,13 @@ public:
     void OnTriggerStay(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
 
-private:
+  private:
     BlobSelectionBtns* Dragged() const;
 };
 
 // A wobbling bone: a damped spring on its position and rotation over the animated pose.
 class JellyBone : public engine::Behaviour {
-public:
+  public:
     float weight = 1, stiffness = 14, damping = 0.35f;
     bool posJelly = true;
     float maxOffset = 0.045f;

@@ -34,7 +34,8 @@ struct OperaRun {
     std::vector<BlobSelectionBtns*> buttons;
     explicit OperaRun(std::function<void()> before = {}) {
         if (before) before();
-        sw.SetMenu({ShellWorld::Row("BlobOperaGameController", 0), ShellWorld::Row("SingingGameController", 1)});
+        sw.SetMenu(
+            {ShellWorld::Row("BlobOperaGameController", 0), ShellWorld::Row("SingingGameController", 1)});
         Open();
     }
     void Open() {
@@ -51,7 +52,9 @@ struct OperaRun {
         EXPECT_TRUE(kit::FindButtonCentre(std::string("Voice") + MusicVoices().at((size_t)v).name, p)) << v;
         return p;
     }
-    Vector2 Slot(int i) { return ShellWorld::ScreenOf(slot(i)->transform()->position() + Vector3{0, 0.4f, 0}); }
+    Vector2 Slot(int i) {
+        return ShellWorld::ScreenOf(slot(i)->transform()->position() + Vector3{0, 0.4f, 0});
+    }
     void DragVoice(int v, Vector2 to) { sw.Drag(Voice(v), to, 0.4f); }
     AudioSource* Source(int i, int v) { return slot(i)->_ch.at((size_t)v)->audiosource.get(); }
     bool Singing(int i, int v) { return slot(i)->ch.at((size_t)v)->activeSelf(); }

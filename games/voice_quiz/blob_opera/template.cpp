@@ -41,32 +41,40 @@ AnimatorControllerPtr SingerController() {
     auto pose = [](std::vector<std::pair<float, Vector3>> scale, std::vector<std::pair<float, Vector3>> mouth,
                    float len) {
         return std::vector<AnimationTrack>{
-            AnimationTrack::Position("Body", {{0, {0, kBlobRadius * 1.2f, 0}}, {len, {0, kBlobRadius * 1.2f, 0}}}),
+            AnimationTrack::Position("Body",
+                                     {{0, {0, kBlobRadius * 1.2f, 0}}, {len, {0, kBlobRadius * 1.2f, 0}}}),
             AnimationTrack::Euler("Body", {{0, {0, 0, 0}}, {len, {0, 0, 0}}}),
-            AnimationTrack::Scale("Body", std::move(scale)), AnimationTrack::Scale("Body/Mouth", std::move(mouth))};
+            AnimationTrack::Scale("Body", std::move(scale)),
+            AnimationTrack::Scale("Body/Mouth", std::move(mouth))};
     };
-    auto idle = std::make_shared<AnimationClip>(AnimationClip{
-        .name = "Idle",
-        .length = 2,
-        .loop = true,
-        .tracks = pose({{0, {1, 1.2f, 0.9f}}, {1, {1.03f, 1.16f, 0.9f}}, {2, {1, 1.2f, 0.9f}}},
-                       {{0, {0.16f, 0.05f, 0.05f}}, {2, {0.16f, 0.05f, 0.05f}}}, 2)});
+    auto idle = std::make_shared<AnimationClip>(
+        AnimationClip{.name = "Idle",
+                      .length = 2,
+                      .loop = true,
+                      .tracks = pose({{0, {1, 1.2f, 0.9f}}, {1, {1.03f, 1.16f, 0.9f}}, {2, {1, 1.2f, 0.9f}}},
+                                     {{0, {0.16f, 0.05f, 0.05f}}, {2, {0.16f, 0.05f, 0.05f}}}, 2)});
     // One breath a beat of the loops.
-    auto sing = std::make_shared<AnimationClip>(AnimationClip{
-        .name = "Sing",
-        .length = 1,
-        .loop = true,
-        .tracks = pose({{0, {1, 1.2f, 0.9f}}, {0.25f, {0.92f, 1.34f, 0.9f}}, {0.5f, {1.05f, 1.14f, 0.9f}},
-                        {0.75f, {0.92f, 1.34f, 0.9f}}, {1, {1, 1.2f, 0.9f}}},
-                       {{0, {0.16f, 0.1f, 0.05f}}, {0.25f, {0.19f, 0.22f, 0.05f}}, {0.5f, {0.17f, 0.13f, 0.05f}},
-                        {0.75f, {0.19f, 0.22f, 0.05f}}, {1, {0.16f, 0.1f, 0.05f}}},
-                       1)});
+    auto sing = std::make_shared<AnimationClip>(AnimationClip{.name = "Sing",
+                                                              .length = 1,
+                                                              .loop = true,
+                                                              .tracks = pose({{0, {1, 1.2f, 0.9f}},
+                                                                              {0.25f, {0.92f, 1.34f, 0.9f}},
+                                                                              {0.5f, {1.05f, 1.14f, 0.9f}},
+                                                                              {0.75f, {0.92f, 1.34f, 0.9f}},
+                                                                              {1, {1, 1.2f, 0.9f}}},
+                                                                             {{0, {0.16f, 0.1f, 0.05f}},
+                                                                              {0.25f, {0.19f, 0.22f, 0.05f}},
+                                                                              {0.5f, {0.17f, 0.13f, 0.05f}},
+                                                                              {0.75f, {0.19f, 0.22f, 0.05f}},
+                                                                              {1, {0.16f, 0.1f, 0.05f}}},
+                                                                             1)});
     auto ctl = std::make_shared<AnimatorController>();
     ctl->states = {{.name = "Idle", .clip = idle}, {.name = "Sing", .clip = sing}};
     ctl->defaultState = "Idle";
     ctl->parameters = {{.name = "Move", .type = AnimatorControllerParameterType::Bool}};
-    ctl->transitions = {{.from = "Idle", .to = "Sing", .conditions = {{"Move", AnimatorConditionMode::If}}},
-                        {.from = "Sing", .to = "Idle", .conditions = {{"Move", AnimatorConditionMode::IfNot}}}};
+    ctl->transitions = {
+        {.from = "Idle", .to = "Sing", .conditions = {{"Move", AnimatorConditionMode::If}}},
+        {.from = "Sing", .to = "Idle", .conditions = {{"Move", AnimatorConditionMode::IfNot}}}};
     return ctl;
 }
 
@@ -129,12 +137,13 @@ CharacterGroup* BuildSlot(Transform* root, Canvas* canvas, int i, const Shapes& 
     go->transform()->set_localPosition({x, 0, 0});
     auto* g = go->AddComponent<CharacterGroup>();
     g->m1 = Mat(Color::Hex(0x9E9E9E));
-    MeshPart("Podium", go->transform(), Mesh::Cylinder(0.48f, 0.12f, 24), {0, -0.06f, 0}, Color::Hex(0xFFD54F));
+    MeshPart("Podium", go->transform(), Mesh::Cylinder(0.48f, 0.12f, 24), {0, -0.06f, 0},
+             Color::Hex(0xFFD54F));
 
     // The empty slot: a sleepy grey blob.
     GameObject* idle = GameObject::Create("Idle", go->transform());
-    MeshRenderer* ghost = MeshPart("Ghost", idle->transform(), sh.ghost,
-                                   {0, kBlobRadius * 0.75f, 0}, Color::Hex(0xB0BEC5), {}, {1, 0.95f, 0.9f});
+    MeshRenderer* ghost = MeshPart("Ghost", idle->transform(), sh.ghost, {0, kBlobRadius * 0.75f, 0},
+                                   Color::Hex(0xB0BEC5), {}, {1, 0.95f, 0.9f});
     Eyes(ghost->transform(), true, sh);
     g->idle_Ch = idle;
 
@@ -157,19 +166,21 @@ CharacterGroup* BuildSlot(Transform* root, Canvas* canvas, int i, const Shapes& 
 
     // The panel over the slot.
     Image* panel = kit::MakeImage("Panel" + std::to_string(i + 1), canvas->transform(),
-                                  Box{.pos = {x * kPx, (1.75f - kCamPos.y) * kPx}, .size = {252, 92}}, "panel",
-                                  Color::black().WithAlpha(0.55f));
+                                  Box{.pos = {x * kPx, (1.75f - kCamPos.y) * kPx}, .size = {252, 92}},
+                                  "panel", Color::black().WithAlpha(0.55f));
     g->_canvas = panel->gameObject()->AddComponent<CanvasGroup>();
     g->sound_spOn = Sprites::Get("emoji:🔊");
     g->sound_spOff = Sprites::Get("emoji:🔇");
     g->music_spOn = Sprites::Get("emoji:🎤");
     g->music_spOff = Sprites::Get("emoji:🌟");
-    Button* mute = kit::MakeSpriteButton("Mute" + std::to_string(i + 1), panel->transform(),
-                                         Box{.pos = {-82, 0}, .size = {74, 74}}, "emoji:🔊", [g] { g->Mute(); });
+    Button* mute =
+        kit::MakeSpriteButton("Mute" + std::to_string(i + 1), panel->transform(),
+                              Box{.pos = {-82, 0}, .size = {74, 74}}, "emoji:🔊", [g] { g->Mute(); });
     Button* solo = kit::MakeSpriteButton("Solo" + std::to_string(i + 1), panel->transform(),
-                                         Box{.pos = {0, 0}, .size = {74, 74}}, "emoji:🎤", [g] { g->MuteOtherByMusic(); });
-    kit::MakeSpriteButton("Close" + std::to_string(i + 1), panel->transform(), Box{.pos = {82, 0}, .size = {74, 74}},
-                          "emoji:❌", [g] { g->CloseAll(); });
+                                         Box{.pos = {0, 0}, .size = {74, 74}}, "emoji:🎤",
+                                         [g] { g->MuteOtherByMusic(); });
+    kit::MakeSpriteButton("Close" + std::to_string(i + 1), panel->transform(),
+                          Box{.pos = {82, 0}, .size = {74, 74}}, "emoji:❌", [g] { g->CloseAll(); });
     g->soundImg = mute->GetComponent<Image>();
     g->musicImg = solo->GetComponent<Image>();
     panel->gameObject()->SetActive(false);
@@ -196,23 +207,28 @@ GameObject* BuildBlobOpera(Transform* parent) {
     sun->AddComponent<Light>()->intensity = 1.0f;
 
     // The opera house: a curtain behind, a stage floor in front, footlights.
-    MeshPart("Curtain", root->transform(), Mesh::Box({9, 7, 0.1f}), {0, 2.6f, 2}, Color::Hex(0x8E1B2E))->sortingOrder = -50;
-    MeshPart("Stage", root->transform(), Mesh::Box({9, 0.5f, 3}), {0, -0.37f, 0.5f}, Color::Hex(0x6D4C41))->sortingOrder = -40;
+    MeshPart("Curtain", root->transform(), Mesh::Box({9, 7, 0.1f}), {0, 2.6f, 2}, Color::Hex(0x8E1B2E))
+        ->sortingOrder = -50;
+    MeshPart("Stage", root->transform(), Mesh::Box({9, 0.5f, 3}), {0, -0.37f, 0.5f}, Color::Hex(0x6D4C41))
+        ->sortingOrder = -40;
     for (int k = 0; k < 7; ++k)
-        MeshPart("Footlight", root->transform(), Mesh::Sphere(0.06f, 8, 6), {-1.95f + k * 0.65f, -0.1f, -1.05f},
-                 Color::Hex(0xFFF59D));
+        MeshPart("Footlight", root->transform(), Mesh::Sphere(0.06f, 8, 6),
+                 {-1.95f + k * 0.65f, -0.1f, -1.05f}, Color::Hex(0xFFF59D));
 
     Canvas* canvas = kit::MakeCanvas("OperaCanvas", 5, root->transform());
-    kit::MakeText("Title", canvas->transform(), Box{.pos = {0, -250}, .size = {1000, 110}, .anchor = Anchor::Top()},
-                  "Blob Opera", 76, Color::white())
+    kit::MakeText("Title", canvas->transform(),
+                  Box{.pos = {0, -250}, .size = {1000, 110}, .anchor = Anchor::Top()}, "Blob Opera", 76,
+                  Color::white())
         ->set_raycastTarget(false);
-    kit::MakeText("Hint", canvas->transform(), Box{.pos = {0, 690}, .size = {1000, 70}, .anchor = Anchor::Bottom()},
+    kit::MakeText("Hint", canvas->transform(),
+                  Box{.pos = {0, 690}, .size = {1000, 70}, .anchor = Anchor::Bottom()},
                   "Drag a voice onto a stage spot", 48, Color::Hex(0xFFE082))
         ->set_raycastTarget(false);
 
     Shapes shapes;
     shapes.ctl = SingerController();
-    for (int i = 0; i < kSlots; ++i) game->ch_group.push_back(BuildSlot(root->transform(), canvas, i, shapes));
+    for (int i = 0; i < kSlots; ++i)
+        game->ch_group.push_back(BuildSlot(root->transform(), canvas, i, shapes));
 
     // The drag image on the slots' plane, with its probe.
     GameObject* dragGo = GameObject::Create("SelectedImage", root->transform());
@@ -240,9 +256,9 @@ GameObject* BuildBlobOpera(Transform* parent) {
     int i = 0;
     for (const MusicVoice& voice : MusicVoices()) {
         const int col = i % 4, row = i / 4;
-        Button* b = kit::MakeSpriteButton(std::string("Voice") + voice.name, bar,
-                                          Box{.pos = {(col - 1.5f) * 250, row == 0 ? 125.f : -125.f}, .size = {220, 220}},
-                                          "rounded", {});
+        Button* b = kit::MakeSpriteButton(
+            std::string("Voice") + voice.name, bar,
+            Box{.pos = {(col - 1.5f) * 250, row == 0 ? 125.f : -125.f}, .size = {220, 220}}, "rounded", {});
         if (Image* img = b->GetComponent<Image>()) img->set_color(voice.color);
         auto* btn = b->gameObject()->AddComponent<BlobSelectionBtns>();
         btn->btn = b;
@@ -254,13 +270,15 @@ GameObject* BuildBlobOpera(Transform* parent) {
         Image* face = kit::MakeImage("Face", b->transform(), Box{.pos = {0, 18}, .size = {140, 140}},
                                      std::string("emoji:") + voice.emoji);
         face->set_raycastTarget(false);
-        kit::MakeText("Name", b->transform(), Box{.pos = {0, -82}, .size = {210, 50}}, voice.name, 40, Color::white())
+        kit::MakeText("Name", b->transform(), Box{.pos = {0, -82}, .size = {210, 50}}, voice.name, 40,
+                      Color::white())
             ->set_raycastTarget(false);
-        Image* badge = kit::MakeImage("AdBadge", b->transform(), Box{.pos = {78, 78}, .size = {84, 84}}, "emoji:🎬");
+        Image* badge =
+            kit::MakeImage("AdBadge", b->transform(), Box{.pos = {78, 78}, .size = {84, 84}}, "emoji:🎬");
         badge->set_raycastTarget(false);
         btn->_adImg = badge->gameObject();
-        Image* marker = kit::MakeImage("OnStage", b->transform(), Box{.pos = {0, 0}, .size = {220, 220}}, "rounded",
-                                       Color::black().WithAlpha(0.45f));
+        Image* marker = kit::MakeImage("OnStage", b->transform(), Box{.pos = {0, 0}, .size = {220, 220}},
+                                       "rounded", Color::black().WithAlpha(0.45f));
         marker->set_raycastTarget(false);
         kit::MakeImage("Spot", marker->transform(), Box{.pos = {0, 18}, .size = {110, 110}}, "emoji:🎭")
             ->set_raycastTarget(false);

@@ -142,10 +142,18 @@ void KeyBoardController::playKeySound(SpecialBtns b) {
     switch (b) {
         case SpecialBtns::NONE:
         case SpecialBtns::WINDOW:
-        case SpecialBtns::ALT: c = clip; break;
-        case SpecialBtns::SPACE: c = spaceClip; break;
-        case SpecialBtns::ENTER: c = enterClip; break;
-        default: c = shiftClip; break;
+        case SpecialBtns::ALT:
+            c = clip;
+            break;
+        case SpecialBtns::SPACE:
+            c = spaceClip;
+            break;
+        case SpecialBtns::ENTER:
+            c = enterClip;
+            break;
+        default:
+            c = shiftClip;
+            break;
     }
     if (c) keySounSour->PlayOneShot(c);
 }
@@ -158,7 +166,8 @@ Collider* KeyBoardController::HitOf(int touch) {
             Touch t = Input::GetTouch(i);
             if (t.phase != TouchPhase::Began && t.phase != TouchPhase::Moved) continue;
             RaycastHit hit;
-            if (Physics::Raycast(cam1->ScreenPointToRay({t.position.x, t.position.y, 0}), hit)) hits_[(size_t)i] = hit.collider;
+            if (Physics::Raycast(cam1->ScreenPointToRay({t.position.x, t.position.y, 0}), hit))
+                hits_[(size_t)i] = hit.collider;
         }
     }
     return touch >= 0 && touch < (int)hits_.size() ? hits_[(size_t)touch] : nullptr;
@@ -179,8 +188,10 @@ void KeyBoard::OnEnable() {
     SetLights(isLight ? 4.f : 0.f);
     if (mesh && screen_mt) {
         auto ms = mesh->sharedMaterials();
-        if (ms.empty()) ms.push_back(screen_mt);
-        else ms[0] = screen_mt;
+        if (ms.empty())
+            ms.push_back(screen_mt);
+        else
+            ms[0] = screen_mt;
         mesh->set_materials(ms);
     }
 }
@@ -192,7 +203,9 @@ void KeyBoard::OnPressColorChange() {
     SetLights(7);
 }
 
-void KeyBoard::OnUnPressColorChange() { Invoke("lightEnable", 0.4f, [this] { SetLights(4); }); }
+void KeyBoard::OnUnPressColorChange() {
+    Invoke("lightEnable", 0.4f, [this] { SetLights(4); });
+}
 
 // ---- keys ----
 
@@ -296,20 +309,29 @@ void KeyPress::Act() {
             kc->InsertText(capital ? Capital : small);
             break;
         }
-        case SpecialBtns::BACKSPACE: kc->HandleBackspace(); break;
-        case SpecialBtns::SPACE: kc->InsertText(" "); break;
+        case SpecialBtns::BACKSPACE:
+            kc->HandleBackspace();
+            break;
+        case SpecialBtns::SPACE:
+            kc->InsertText(" ");
+            break;
         case SpecialBtns::CAPS_LOCK:
             kc->isCapsPressed = !kc->isCapsPressed;
             if (onCaps) onCaps->SetActive(kc->isCapsPressed);
             if (offCaps) offCaps->SetActive(!kc->isCapsPressed);
             break;
-        case SpecialBtns::ENTER: PressEnter(); break;
-        case SpecialBtns::TAB: kc->InsertText("      "); break;
+        case SpecialBtns::ENTER:
+            PressEnter();
+            break;
+        case SpecialBtns::TAB:
+            kc->InsertText("      ");
+            break;
         case SpecialBtns::SHIFT:
             if (!kc->isShiftPressed) kc->isShiftPressed = true;
             Debug::Log(Str("Shift ", kc->isShiftPressed ? "True" : "False"));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -22,13 +22,24 @@ class Text;
 
 namespace keyboard3d {
 
-enum class SpecialBtns { NONE = 0, BACKSPACE = 1, SPACE = 2, Ctrl = 3, CAPS_LOCK = 4, ENTER = 5, TAB = 6, DEL = 7,
-                         WINDOW = 8, ALT = 9, SHIFT = 10 };
+enum class SpecialBtns {
+    NONE = 0,
+    BACKSPACE = 1,
+    SPACE = 2,
+    Ctrl = 3,
+    CAPS_LOCK = 4,
+    ENTER = 5,
+    TAB = 6,
+    DEL = 7,
+    WINDOW = 8,
+    ALT = 9,
+    SHIFT = 10
+};
 
 class KeyBoard;
 
 class KeyBoardController : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<KeyBoardController> instance;
 
     engine::Ref<engine::Camera> cam1;
@@ -62,13 +73,13 @@ public:
     // What the ray of touch i hits this frame: one ray per touch per frame, shared by every key.
     engine::Collider* HitOf(int touch);
 
-private:
+  private:
     int hitFrame_ = -1;
     std::vector<engine::Collider*> hits_;
 };
 
 class KeyBoard : public engine::Behaviour {
-public:
+  public:
     bool isLight = false;
     std::vector<engine::Ref<engine::Light>> _lights;
     engine::Ref<engine::MeshRenderer> mesh;
@@ -80,12 +91,12 @@ public:
     void OnPressColorChange();
     void OnUnPressColorChange();
 
-private:
+  private:
     void SetLights(float intensity);
 };
 
 class KeyPress : public engine::Behaviour {
-public:
+  public:
     engine::Vector3 originalPos{};
     engine::Ref<KeyBoardController> keyBoardController;
     SpecialBtns specialBtns = SpecialBtns::NONE;
@@ -103,7 +114,7 @@ public:
     void Update() override;
     void PressEnter();
 
-private:
+  private:
     void Press();
     void Release();
     void LetGoShift();

@@ -217,3 +217,18 @@ TEST(Keyboard3D, ASecondVisitTypesIntoItsOwnField) {
     r.Type("b");
     EXPECT_EQ(r.text(), "|b");
 }
+
+TEST(Keyboard3D, ALockedModelWithNoAdsServiceChangesNothing) {
+    KeyRun r;
+    ASSERT_TRUE(AdsManager::instance);
+    Destroy(AdsManager::instance->gameObject());
+    r.sw.Frame();
+    ASSERT_FALSE(AdsManager::instance);
+    ASSERT_TRUE(r.sw.TapButton("ModelCandy"));
+    EXPECT_TRUE(r.game->keyboards[0]->activeSelf());
+    EXPECT_FALSE(r.game->keyboards[2]->activeSelf());
+    EXPECT_EQ(Prefs::GetInt("KeyBoard2"), 0);
+    EXPECT_TRUE(r.game->selectionBtn[2]->transform()->GetChild(0)->gameObject()->activeSelf());
+    r.Type("m");
+    EXPECT_EQ(r.text(), "|m") << "the keyboard shown goes on typing";
+}

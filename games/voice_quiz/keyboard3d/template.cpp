@@ -61,9 +61,14 @@ std::vector<std::vector<KeyDef>> Layout() {
     letters(3, "zxcvbnm");
     rows[3].push_back(Num(",", "<"));
     rows[3].push_back(Special("⏎", SpecialBtns::ENTER));
-    rows[4] = {Special("Tab", SpecialBtns::TAB), Special("Caps", SpecialBtns::CAPS_LOCK), Special("Ctrl", SpecialBtns::Ctrl),
-               Special("Win", SpecialBtns::WINDOW), Special("Alt", SpecialBtns::ALT), Special("", SpecialBtns::SPACE, 3),
-               Num(".", ">"), Special("Del", SpecialBtns::DEL)};
+    rows[4] = {Special("Tab", SpecialBtns::TAB),
+               Special("Caps", SpecialBtns::CAPS_LOCK),
+               Special("Ctrl", SpecialBtns::Ctrl),
+               Special("Win", SpecialBtns::WINDOW),
+               Special("Alt", SpecialBtns::ALT),
+               Special("", SpecialBtns::SPACE, 3),
+               Num(".", ">"),
+               Special("Del", SpecialBtns::DEL)};
     return rows;
 }
 
@@ -83,7 +88,8 @@ GameObject* BuildModel(Transform* root, int index, const Look& look, const std::
     GameObject* go = GameObject::Create(std::string("KeyBoard") + look.name, root);
     auto* model = go->AddComponent<KeyBoard>();
     model->isLight = look.lights;
-    MeshRenderer* base = MeshPart("Case", go->transform(), Mesh::Box({10.6f, 0.4f, 5.6f}), {0, -0.2f, 0}, look.base);
+    MeshRenderer* base =
+        MeshPart("Case", go->transform(), Mesh::Box({10.6f, 0.4f, 5.6f}), {0, -0.2f, 0}, look.base);
     base->sortingOrder = -10;
     base->gameObject()->AddComponent<BoxCollider>()->set_size({10.6f, 0.4f, 5.6f});
     model->mesh = base;
@@ -146,8 +152,8 @@ GameObject* BuildModel(Transform* root, int index, const Look& look, const std::
                 tm->sortingOrder = 2;
             }
             if (k.kind == SpecialBtns::CAPS_LOCK) {
-                MeshRenderer* on = MeshPart("CapsOn", key->transform(), Mesh::Sphere(0.07f, 8, 6), {0.3f, kKeyH / 2, 0.28f},
-                                            Color::Hex(0x76FF03));
+                MeshRenderer* on = MeshPart("CapsOn", key->transform(), Mesh::Sphere(0.07f, 8, 6),
+                                            {0.3f, kKeyH / 2, 0.28f}, Color::Hex(0x76FF03));
                 MeshRenderer* off = MeshPart("CapsOff", key->transform(), Mesh::Sphere(0.07f, 8, 6),
                                              {0.3f, kKeyH / 2, 0.28f}, Color::Hex(0x37474F));
                 on->gameObject()->SetActive(false);
@@ -182,12 +188,16 @@ GameObject* BuildKeyboard(Transform* parent) {
     GameObject* models = GameObject::Create("Models", root->transform());
     models->transform()->set_localPosition({0, 0, -3.2f});
     const Look looks[] = {
-        {"Classic", Color::Hex(0xB0BEC5), Color::Hex(0xFAFAFA), Color::Hex(0xCFD8DC), Color::Hex(0x263238), false},
-        {"Neon", Color::Hex(0x111111), Color::Hex(0x2B2B2B), Color::Hex(0x3A3A3A), Color::Hex(0x00E5FF), true},
-        {"Candy", Color::Hex(0xF48FB1), Color::Hex(0xFFF1F6), Color::Hex(0xCE93D8), Color::Hex(0xAD1457), false},
+        {"Classic", Color::Hex(0xB0BEC5), Color::Hex(0xFAFAFA), Color::Hex(0xCFD8DC), Color::Hex(0x263238),
+         false},
+        {"Neon", Color::Hex(0x111111), Color::Hex(0x2B2B2B), Color::Hex(0x3A3A3A), Color::Hex(0x00E5FF),
+         true},
+        {"Candy", Color::Hex(0xF48FB1), Color::Hex(0xFFF1F6), Color::Hex(0xCE93D8), Color::Hex(0xAD1457),
+         false},
     };
     auto click = AudioClips::Get("click");
-    for (int i = 0; i < 3; ++i) game->keyboards.push_back(BuildModel(models->transform(), i, looks[i], click));
+    for (int i = 0; i < 3; ++i)
+        game->keyboards.push_back(BuildModel(models->transform(), i, looks[i], click));
 
     auto* src = root->AddComponent<AudioSource>();
     game->keySounSour = src;
@@ -197,19 +207,23 @@ GameObject* BuildKeyboard(Transform* parent) {
     game->shiftClip = AudioClips::Get("tick");
 
     Canvas* canvas = kit::MakeCanvas("KeyboardCanvas", 5, root->transform());
-    kit::MakeText("Title", canvas->transform(), Box{.pos = {0, -250}, .size = {1000, 110}, .anchor = Anchor::Top()},
-                  "3D Keyboard", 76, Color::white())
+    kit::MakeText("Title", canvas->transform(),
+                  Box{.pos = {0, -250}, .size = {1000, 110}, .anchor = Anchor::Top()}, "3D Keyboard", 76,
+                  Color::white())
         ->set_raycastTarget(false);
     // The model buttons; each button's first child is its rewarded badge.
     const char* emojis[] = {"⌨️", "🌈", "🍬"};
     for (int i = 0; i < 3; ++i) {
-        Button* b = kit::MakeButton(std::string("Model") + looks[i].name, canvas->transform(),
-                                    Box{.pos = {(i - 1) * 330.f, -400}, .size = {300, 130}, .anchor = Anchor::Top()}, "",
-                                    [game, i] { game->KeyBoardSelection(i); }, looks[i].base);
-        Image* badge = kit::MakeImage("AdBadge", b->transform(), Box{.pos = {120, 45}, .size = {80, 80}}, "emoji:🎬");
+        Button* b = kit::MakeButton(
+            std::string("Model") + looks[i].name, canvas->transform(),
+            Box{.pos = {(i - 1) * 330.f, -400}, .size = {300, 130}, .anchor = Anchor::Top()}, "",
+            [game, i] { game->KeyBoardSelection(i); }, looks[i].base);
+        Image* badge =
+            kit::MakeImage("AdBadge", b->transform(), Box{.pos = {120, 45}, .size = {80, 80}}, "emoji:🎬");
         badge->set_raycastTarget(false);
         badge->transform()->SetAsFirstSibling();
-        kit::MakeImage("Icon", b->transform(), Box{.pos = {-85, 0}, .size = {90, 90}}, std::string("emoji:") + emojis[i])
+        kit::MakeImage("Icon", b->transform(), Box{.pos = {-85, 0}, .size = {90, 90}},
+                       std::string("emoji:") + emojis[i])
             ->set_raycastTarget(false);
         kit::MakeText("Name", b->transform(), Box{.pos = {40, 0}, .size = {190, 70}}, looks[i].name, 40,
                       i == 1 ? Color::Hex(0x00E5FF) : Color::Hex(0x263238))

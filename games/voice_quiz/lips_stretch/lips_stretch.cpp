@@ -81,12 +81,14 @@ Routine LipsStretchController::_start() {
     if (end_audiosource) end_audiosource->Stop();
     if (start_audiosource && GameManager::Instance().SoundOn()) start_audiosource->Play();
     co_await Wait(0.45f);
-    AudioSource* s = current_audiosource.empty() ? nullptr : current_audiosource[(size_t)audiosource_Index].get();
+    AudioSource* s =
+        current_audiosource.empty() ? nullptr : current_audiosource[(size_t)audiosource_Index].get();
     if (isdragging && s) {
         current_source = s;
         StartCoroutine(_soundInc(s));
     }
-    if (!current_audiosource.empty()) audiosource_Index = (audiosource_Index + 1) % (int)current_audiosource.size();
+    if (!current_audiosource.empty())
+        audiosource_Index = (audiosource_Index + 1) % (int)current_audiosource.size();
 }
 
 Routine LipsStretchController::_soundInc(Ref<AudioSource> source) {
@@ -178,7 +180,8 @@ void DragOnXZ::Update() {
         if (t.phase == TouchPhase::Began && activeTouchId == -1 && !isDraggingSingle) {
             Debug::Log("HITTED");
             RaycastHit hit;
-            if (_camera && Physics::Raycast(_camera->ScreenPointToRay({t.position.x, t.position.y, 0}), hit) &&
+            if (_camera &&
+                Physics::Raycast(_camera->ScreenPointToRay({t.position.x, t.position.y, 0}), hit) &&
                 hit.collider->CompareTag("P_1")) {
                 activeTouchId = t.fingerId;
                 activeTouchPos = t.position;
@@ -196,10 +199,15 @@ void DragOnXZ::Update() {
                     _time = 0.3f;
                 }
                 break;
-            case TouchPhase::Stationary: ismoving = false; break;
+            case TouchPhase::Stationary:
+                ismoving = false;
+                break;
             case TouchPhase::Ended:
-            case TouchPhase::Canceled: StopDragging(); break;
-            default: break;
+            case TouchPhase::Canceled:
+                StopDragging();
+                break;
+            default:
+                break;
         }
     }
     if (!isDragging) return;
@@ -271,7 +279,9 @@ void DragOnXZ::ChangeZone() {
     ispause = true;
     if (game->prev_source) game->StartCoroutine(game->_soundDec(game->prev_source));
     if (!game->current_audiosource.empty()) {
-        AudioSource* s = game->current_audiosource[(size_t)(game->audiosource_Index % (int)game->current_audiosource.size())].get();
+        AudioSource* s = game->current_audiosource[(size_t)(game->audiosource_Index %
+                                                            (int)game->current_audiosource.size())]
+                             .get();
         if (s && _index < (int)game->clip.size()) {
             s->set_clip(game->clip[(size_t)_index]);
             s->set_loop(true);
@@ -303,13 +313,20 @@ void DragOnXZ::PointerMove(float p) {
         Vector2 a = slider_point->anchoredPosition();
         slider_point->set_anchoredPosition({a.x, p * sliderScale});
     }
-    if (p >= 0.75f && p < 0.98f) _index = 0;
-    else if (p >= 0.5f && p < 0.75f) _index = 1;
-    else if (p >= 0.25f && p < 0.5f) _index = 2;
-    else if (p >= 0 && p < 0.25f) _index = 3;
-    else if (p >= -0.25f && p < 0) _index = 4;
-    else if (p >= -0.5f && p < -0.25f) _index = 5;
-    else if (p >= -0.75f && p < -0.5f) _index = 6;
+    if (p >= 0.75f && p < 0.98f)
+        _index = 0;
+    else if (p >= 0.5f && p < 0.75f)
+        _index = 1;
+    else if (p >= 0.25f && p < 0.5f)
+        _index = 2;
+    else if (p >= 0 && p < 0.25f)
+        _index = 3;
+    else if (p >= -0.25f && p < 0)
+        _index = 4;
+    else if (p >= -0.5f && p < -0.25f)
+        _index = 5;
+    else if (p >= -0.75f && p < -0.5f)
+        _index = 6;
     DisAbleOtherImg(_index);
 }
 

@@ -26,7 +26,7 @@ class ChildLip;
 class CurrentSounds;
 
 class LipsStretchController : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<LipsStretchController> instance;
 
     engine::Ref<engine::Camera> cam;
@@ -52,7 +52,7 @@ public:
     // The next voice source, round-robin.
     engine::AudioSource* NextSource();
 
-private:
+  private:
     int savedFrameRate_ = 0, savedQuality_ = -1;
 };
 
@@ -67,7 +67,7 @@ struct Lip {
 };
 
 class DragOnXZ : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Camera> _camera;
     engine::Vector3 mOffset{};
     float mZCoord = 0;
@@ -114,13 +114,13 @@ public:
     // The stretch of the pull: 0 at rest, 1 at the lowest point.
     float Stretch() const;
 
-private:
+  private:
     void ChangeZone();
     int shownMarker_ = -1;
 };
 
 class ChildLip : public engine::Behaviour {
-public:
+  public:
     bool isMoveing = false;
     engine::Ref<engine::Transform> target;
     float lastTargetX = 0;
@@ -130,7 +130,7 @@ public:
 
 // A zone picture: fades itself in whenever it is shown.
 class CurrentSounds : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Image> sp;
     void OnEnable() override;
 };
@@ -138,24 +138,24 @@ public:
 // Shows a material's "_VtxAmp" as a wobble of its object, and a backdrop's "_RippleSpeed" and "_Alpha" as
 // rings pulsing out from the lips.
 class LipWobble : public engine::Behaviour {
-public:
+  public:
     engine::MaterialPtr material;
     float phase = 0;
     void Start() override;
     void LateUpdate() override;
 
-private:
+  private:
     engine::Vector3 base_{1, 1, 1};
 };
 
 class RippleBackdrop : public engine::Behaviour {
-public:
+  public:
     engine::MaterialPtr material;
     std::vector<engine::Ref<engine::Transform>> rings;
     engine::Color color{1, 1, 1, 1};
     void Update() override;
 
-private:
+  private:
     float phase_ = 0;
 };
 

@@ -66,8 +66,8 @@ GameObject* BuildLips(Transform* parent) {
     ripple->material = Material::Create("Ripple");
     ripple->color = Color::white();
     for (int k = 0; k < 4; ++k) {
-        MeshRenderer* ring = MeshPart("Ring", ripples->transform(), Mesh::Torus(0.6f, 0.05f, 32, 6), {}, Color::white(),
-                                      {90, 0, 0});
+        MeshRenderer* ring = MeshPart("Ring", ripples->transform(), Mesh::Torus(0.6f, 0.05f, 32, 6), {},
+                                      Color::white(), {90, 0, 0});
         ring->set_sharedMaterial(ring->material());
         ring->sortingOrder = -20;
         ripple->rings.push_back(ring->transform());
@@ -88,8 +88,10 @@ GameObject* BuildLips(Transform* parent) {
     // The pull handle: a grip below the lips; its trigger takes the touch.
     GameObject* handle = GameObject::Create("Handle", root->transform());
     handle->set_tag("P_1");
-    MeshPart("Grip", handle->transform(), Mesh::Torus(0.3f, 0.09f, 24, 8), {0, -0.35f, 0}, Color::Hex(0xFFC107), {90, 0, 0});
-    MeshPart("Stick", handle->transform(), Mesh::Cylinder(0.06f, 0.5f, 12), {0, 0.05f, 0}, Color::Hex(0xFFA000));
+    MeshPart("Grip", handle->transform(), Mesh::Torus(0.3f, 0.09f, 24, 8), {0, -0.35f, 0},
+             Color::Hex(0xFFC107), {90, 0, 0});
+    MeshPart("Stick", handle->transform(), Mesh::Cylinder(0.06f, 0.5f, 12), {0, 0.05f, 0},
+             Color::Hex(0xFFA000));
     auto* handleCol = handle->AddComponent<SphereCollider>();
     handleCol->set_radius(0.75f);
     handleCol->set_center({0, -0.2f, 0});
@@ -129,8 +131,8 @@ GameObject* BuildLips(Transform* parent) {
         s->set_loop(true);
         game->current_audiosource.push_back(s);
     }
-    for (const char* c : {"voice_i_high", "voice_e_high", "voice_a_high", "voice_a_mid", "voice_o_mid", "voice_o_low",
-                          "voice_u_low"})
+    for (const char* c : {"voice_i_high", "voice_e_high", "voice_a_high", "voice_a_mid", "voice_o_mid",
+                          "voice_o_low", "voice_u_low"})
         game->clip.push_back(AudioClips::Get(c));
     GameObject* grab = GameObject::Create("GrabSound", root->transform());
     game->start_audiosource = grab->AddComponent<AudioSource>();
@@ -141,8 +143,9 @@ GameObject* BuildLips(Transform* parent) {
 
     Canvas* canvas = kit::MakeCanvas("LipsCanvas", 5, root->transform());
     game->canvas.push_back(canvas);
-    kit::MakeText("Title", canvas->transform(), Box{.pos = {0, -250}, .size = {1000, 110}, .anchor = Anchor::Top()},
-                  "Lips Stretch", 76, Color::Hex(0x880E4F))
+    kit::MakeText("Title", canvas->transform(),
+                  Box{.pos = {0, -250}, .size = {1000, 110}, .anchor = Anchor::Top()}, "Lips Stretch", 76,
+                  Color::Hex(0x880E4F))
         ->set_raycastTarget(false);
 
     // The zone faces, one shown at a time.
@@ -161,20 +164,22 @@ GameObject* BuildLips(Transform* parent) {
     drag->selectedSound = drag->currentSound[0];
 
     // The slider at the right: seven zone marks and the pointer that shows the pull.
-    Image* track = kit::MakeImage("Slider", canvas->transform(), Box{.pos = {440, -120}, .size = {70, 640}}, "rounded",
-                                  Color::white().WithAlpha(0.7f));
+    Image* track = kit::MakeImage("Slider", canvas->transform(), Box{.pos = {440, -120}, .size = {70, 640}},
+                                  "rounded", Color::white().WithAlpha(0.7f));
     track->set_raycastTarget(false);
-    const Color marks[] = {Color::Hex(0x66BB6A), Color::Hex(0x9CCC65), Color::Hex(0xD4E157), Color::Hex(0xFFEE58),
-                           Color::Hex(0xFFA726), Color::Hex(0xFF7043), Color::Hex(0xE53935)};
+    const Color marks[] = {Color::Hex(0x66BB6A), Color::Hex(0x9CCC65), Color::Hex(0xD4E157),
+                           Color::Hex(0xFFEE58), Color::Hex(0xFFA726), Color::Hex(0xFF7043),
+                           Color::Hex(0xE53935)};
     const float centres[] = {0.865f, 0.625f, 0.375f, 0.125f, -0.125f, -0.375f, -0.625f};
     for (int z = 0; z < 7; ++z) {
         Image* mark = kit::MakeImage("Mark" + std::to_string(z), track->transform(),
-                                     Box{.pos = {0, centres[z] * drag->sliderScale}, .size = {56, 56}}, "circle", marks[z]);
+                                     Box{.pos = {0, centres[z] * drag->sliderScale}, .size = {56, 56}},
+                                     "circle", marks[z]);
         mark->set_raycastTarget(false);
         drag->pos_img.push_back(mark);
     }
-    Image* pointer = kit::MakeImage("Pointer", track->transform(), Box{.pos = {-80, 1.1f * drag->sliderScale}, .size = {90, 90}},
-                                    "emoji:👉");
+    Image* pointer = kit::MakeImage("Pointer", track->transform(),
+                                    Box{.pos = {-80, 1.1f * drag->sliderScale}, .size = {90, 90}}, "emoji:👉");
     pointer->set_raycastTarget(false);
     drag->slider_point = pointer->rectTransform();
     drag->slider = track->gameObject();
@@ -182,8 +187,8 @@ GameObject* BuildLips(Transform* parent) {
 
     GameObject* hint = GameObject::Create("Tutorial", canvas->transform());
     hint->AddComponent<RectTransform>();
-    kit::MakeText("HintText", hint->transform(), Box{.pos = {0, -110}, .size = {900, 90}}, "Pull the handle down!", 60,
-                  Color::Hex(0x880E4F))
+    kit::MakeText("HintText", hint->transform(), Box{.pos = {0, -110}, .size = {900, 90}},
+                  "Pull the handle down!", 60, Color::Hex(0x880E4F))
         ->set_raycastTarget(false);
     kit::MakeImage("HintHand", hint->transform(), Box{.pos = {160, -230}, .size = {150, 150}}, "emoji:👆")
         ->set_raycastTarget(false);

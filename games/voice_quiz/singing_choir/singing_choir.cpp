@@ -352,9 +352,7 @@ Vector3 SelectedCharacter::PointerOnField() {
     return {p.x, p.y, 0};
 }
 
-void SelectedCharacter::Update() {
-    transform()->set_position(PointerOnField());
-}
+void SelectedCharacter::Update() { transform()->set_position(PointerOnField()); }
 
 void SelectedCharacter::OnTriggerStay2D(Collider2D* other) {
     if (!other || !other->CompareTag("Default Body")) return;

@@ -35,7 +35,7 @@ class SelectionBtn;
 class SelectedCharacter;
 
 class SingingGameController : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<SingingGameController> instance;
 
     std::vector<engine::Ref<Character>> _character;
@@ -59,12 +59,12 @@ public:
     // The tick period in seconds (the reference clip's length; 4 s without one).
     float TickSeconds() const;
 
-private:
+  private:
     void BackgroundTap();
 };
 
 class Character : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Image> sound, music;
     engine::SpritePtr soundOn, soundOff, musicOn, musicOff;
     engine::Ref<engine::GameObject> _panel;
@@ -92,7 +92,7 @@ public:
 };
 
 class Body : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Animator> animator;
     engine::Ref<Character> character;
     engine::Ref<engine::AudioSource> audioSource;
@@ -108,8 +108,10 @@ public:
     void EnabelTheSound();
 };
 
-class SelectionBtn : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
-public:
+class SelectionBtn : public engine::Behaviour,
+                     public engine::IPointerDownHandler,
+                     public engine::IPointerUpHandler {
+  public:
     engine::Ref<engine::SpriteRenderer> selected_img;
     engine::Ref<engine::Collider2D> col;
     bool isRewarded = false;
@@ -135,13 +137,13 @@ public:
     // Off its character: marker hidden, not placed.
     void Release();
 
-private:
+  private:
     engine::GameObject* Badge() const;
 };
 
 // The drag image: follows the pointer while shown; its trigger finds the character under it.
 class SelectedCharacter : public engine::Behaviour {
-public:
+  public:
     bool isHitted = false;
     engine::Ref<Character> selectedCharacter;
     engine::Ref<engine::Collider2D> col;
@@ -156,7 +158,7 @@ public:
 
 // On each character panel: its backdrop hides it.
 class canvas : public engine::Behaviour {
-public:
+  public:
     void SetInActiveSelf();
 };
 

@@ -38,7 +38,9 @@ struct ChoirRun {
         EXPECT_TRUE(kit::FindButtonCentre(std::string("Voice") + MusicVoices().at((size_t)v).name, p)) << v;
         return p;
     }
-    Vector2 Singer(int i) { return ShellWorld::ScreenOf(ch(i)->transform()->position() + Vector3{0, 0.3f, 0}); }
+    Vector2 Singer(int i) {
+        return ShellWorld::ScreenOf(ch(i)->transform()->position() + Vector3{0, 0.3f, 0});
+    }
     void DragVoice(int v, Vector2 to) { sw.Drag(Voice(v), to, 0.4f); }
     AudioSource* Source(int i, int v) {
         return ch(i)->musicBodies.at((size_t)v)->GetComponent<Body>()->audioSource.get();

@@ -23,7 +23,8 @@ constexpr float kSingerSpacing = 2.6f;
 constexpr float kSingerY = 0.6f;
 constexpr float kPxPerUnit = 100;  // the canvas reference height over the camera's view height
 
-SpriteRenderer* Shape(const std::string& name, Transform* parent, const SpriteDef& def, Vector3 at, int order) {
+SpriteRenderer* Shape(const std::string& name, Transform* parent, const SpriteDef& def, Vector3 at,
+                      int order) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform()->set_localPosition(at);
     auto* r = go->AddComponent<SpriteRenderer>(Sprites::Make(def));
@@ -42,8 +43,8 @@ SpriteDef Def(const std::string& name, SpriteShape shape, Vector2 size, Color c,
     return d;
 }
 
-SpriteRenderer* Emoji(const std::string& name, Transform* parent, const std::string& e, float size, Vector3 at,
-                      int order) {
+SpriteRenderer* Emoji(const std::string& name, Transform* parent, const std::string& e, float size,
+                      Vector3 at, int order) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform()->set_localPosition(at);
     auto* r = go->AddComponent<SpriteRenderer>(Sprites::Emoji(e, size));
@@ -66,10 +67,14 @@ AnimatorControllerPtr SingController() {
         .name = "Sing",
         .length = 1.0f,  // a chord of the loops: the choir sways with the music
         .loop = true,
-        .tracks = {AnimationTrack::Scale("Robe", {{0, {1, 1, 1}}, {0.25f, {1.04f, 0.95f, 1}}, {0.5f, {1, 1, 1}},
-                                                  {0.75f, {1.04f, 0.95f, 1}}, {1, {1, 1, 1}}}),
+        .tracks = {AnimationTrack::Scale("Robe", {{0, {1, 1, 1}},
+                                                  {0.25f, {1.04f, 0.95f, 1}},
+                                                  {0.5f, {1, 1, 1}},
+                                                  {0.75f, {1.04f, 0.95f, 1}},
+                                                  {1, {1, 1, 1}}}),
                    AnimationTrack::Euler("Face", {{0, {0, 0, 0}}, {0.5f, {0, 0, 8}}, {1, {0, 0, 0}}}),
-                   AnimationTrack::Position("Note", {{0, {0.9f, 2.2f, 0}}, {0.5f, {1.1f, 2.7f, 0}}, {1, {0.9f, 2.2f, 0}}}),
+                   AnimationTrack::Position(
+                       "Note", {{0, {0.9f, 2.2f, 0}}, {0.5f, {1.1f, 2.7f, 0}}, {1, {0.9f, 2.2f, 0}}}),
                    AnimationTrack::Fade("Note", {{0, 1}, {0.5f, 0.4f}, {1, 1}})}});
     auto ctl = std::make_shared<AnimatorController>();
     ctl->states = {{.name = "Idle", .clip = idle}, {.name = "Sing", .clip = sing}};
@@ -91,7 +96,8 @@ Character* BuildCharacter(Transform* root, Canvas* canvas, int i, const Animator
 
     // The plain body: a grey robe and a quiet face.
     GameObject* plain = GameObject::Create("DefaultBody", go->transform());
-    Shape("Robe", plain->transform(), Def("choir_robe_plain", SpriteShape::RoundedRect, {2.0f, 2.6f}, Color::Hex(0x9E9E9E)),
+    Shape("Robe", plain->transform(),
+          Def("choir_robe_plain", SpriteShape::RoundedRect, {2.0f, 2.6f}, Color::Hex(0x9E9E9E)),
           {0, -0.6f, 0}, 2);
     Emoji("Face", plain->transform(), "😶", 1.5f, {0, 1.35f, 0}, 3);
     auto* plainBody = plain->AddComponent<Body>();
@@ -103,13 +109,13 @@ Character* BuildCharacter(Transform* root, Canvas* canvas, int i, const Animator
     int v = 0;
     for (const MusicVoice& voice : MusicVoices()) {
         GameObject* costume = GameObject::Create(std::string("Body") + voice.name, go->transform());
-        SpriteRenderer* robe = Shape("Robe", costume->transform(),
-                                     Def(std::string("choir_robe_") + voice.name, SpriteShape::RoundedRect, {2.0f, 2.6f},
-                                         voice.color),
-                                     {0, -0.6f, 0}, 2);
-        SpriteRenderer* collar = Shape("Collar", robe->transform(),
-                                       Def("choir_collar", SpriteShape::Circle, {1.1f, 0.5f}, Color::white()),
-                                       {0, 1.15f, 0}, 3);
+        SpriteRenderer* robe = Shape(
+            "Robe", costume->transform(),
+            Def(std::string("choir_robe_") + voice.name, SpriteShape::RoundedRect, {2.0f, 2.6f}, voice.color),
+            {0, -0.6f, 0}, 2);
+        SpriteRenderer* collar =
+            Shape("Collar", robe->transform(),
+                  Def("choir_collar", SpriteShape::Circle, {1.1f, 0.5f}, Color::white()), {0, 1.15f, 0}, 3);
         SpriteRenderer* face = Emoji("Face", costume->transform(), voice.emoji, 1.6f, {0, 1.35f, 0}, 4);
         SpriteRenderer* note = Emoji("Note", costume->transform(), "🎵", 0.7f, {0.9f, 2.2f, 0}, 5);
         auto* body = costume->AddComponent<Body>();
@@ -129,8 +135,9 @@ Character* BuildCharacter(Transform* root, Canvas* canvas, int i, const Animator
 
     // The panel over the singer: mute, mute the others, take the voice off; its backdrop puts it away.
     const Vector2 at{x * kPxPerUnit, (kSingerY + 3.1f) * kPxPerUnit};
-    Image* panel = kit::MakeImage("Panel" + std::to_string(i + 1), canvas->transform(),
-                                  Box{.pos = at, .size = {252, 96}}, "panel", Color::black().WithAlpha(0.55f));
+    Image* panel =
+        kit::MakeImage("Panel" + std::to_string(i + 1), canvas->transform(),
+                       Box{.pos = at, .size = {252, 96}}, "panel", Color::black().WithAlpha(0.55f));
     auto* hide = panel->gameObject()->AddComponent<Button>();
     auto* self = panel->gameObject()->AddComponent<singing_choir::canvas>();
     hide->onClick.AddListener([self] { self->SetInActiveSelf(); });
@@ -138,12 +145,14 @@ Character* BuildCharacter(Transform* root, Canvas* canvas, int i, const Animator
     ch->soundOff = Sprites::Get("emoji:🔇");
     ch->musicOn = Sprites::Get("emoji:🎶");
     ch->musicOff = Sprites::Get("emoji:🔕");
-    Button* mute = kit::MakeSpriteButton("Mute" + std::to_string(i + 1), panel->transform(),
-                                         Box{.pos = {-82, 0}, .size = {76, 76}}, "emoji:🔊", [ch] { ch->SetTheSound(); });
-    Button* solo = kit::MakeSpriteButton("Music" + std::to_string(i + 1), panel->transform(),
-                                         Box{.pos = {0, 0}, .size = {76, 76}}, "emoji:🎶", [ch] { ch->SetTheMusic(); });
-    kit::MakeSpriteButton("TakeOff" + std::to_string(i + 1), panel->transform(), Box{.pos = {82, 0}, .size = {76, 76}},
-                          "emoji:❌", [ch] { ch->CancelTheMusic(); });
+    Button* mute =
+        kit::MakeSpriteButton("Mute" + std::to_string(i + 1), panel->transform(),
+                              Box{.pos = {-82, 0}, .size = {76, 76}}, "emoji:🔊", [ch] { ch->SetTheSound(); });
+    Button* solo =
+        kit::MakeSpriteButton("Music" + std::to_string(i + 1), panel->transform(),
+                              Box{.pos = {0, 0}, .size = {76, 76}}, "emoji:🎶", [ch] { ch->SetTheMusic(); });
+    kit::MakeSpriteButton("TakeOff" + std::to_string(i + 1), panel->transform(),
+                          Box{.pos = {82, 0}, .size = {76, 76}}, "emoji:❌", [ch] { ch->CancelTheMusic(); });
     ch->sound = mute->GetComponent<Image>();
     ch->music = solo->GetComponent<Image>();
     ch->_panel = panel->gameObject();
@@ -152,10 +161,11 @@ Character* BuildCharacter(Transform* root, Canvas* canvas, int i, const Animator
 
 SelectionBtn* BuildVoiceButton(Transform* bar, int i, const MusicVoice& voice, SelectedCharacter* drag) {
     const int col = i % 4, row = i / 4;
-    GameObject* go = kit::MakeImage(std::string("Voice") + voice.name, bar,
-                                    Box{.pos = {(col - 1.5f) * 250, row == 0 ? 125.f : -125.f}, .size = {220, 220}},
-                                    "rounded", voice.color)
-                         ->gameObject();
+    GameObject* go =
+        kit::MakeImage(std::string("Voice") + voice.name, bar,
+                       Box{.pos = {(col - 1.5f) * 250, row == 0 ? 125.f : -125.f}, .size = {220, 220}},
+                       "rounded", voice.color)
+            ->gameObject();
     go->AddComponent<Button>();  // pressed and released through SelectionBtn; scripts find it by name
     auto* btn = go->AddComponent<SelectionBtn>();
     btn->index = i;
@@ -164,15 +174,17 @@ SelectionBtn* BuildVoiceButton(Transform* bar, int i, const MusicVoice& voice, S
     Image* face = kit::MakeImage("Face", go->transform(), Box{.pos = {0, 18}, .size = {140, 140}},
                                  std::string("emoji:") + voice.emoji);
     face->set_raycastTarget(false);
-    Image* badge = kit::MakeImage("AdBadge", go->transform(), Box{.pos = {78, 78}, .size = {84, 84}}, "emoji:🎬");
+    Image* badge =
+        kit::MakeImage("AdBadge", go->transform(), Box{.pos = {78, 78}, .size = {84, 84}}, "emoji:🎬");
     badge->set_raycastTarget(false);
-    Text* label = kit::MakeText("Name", go->transform(), Box{.pos = {0, -82}, .size = {210, 50}}, voice.name, 40,
-                                Color::white());
+    Text* label = kit::MakeText("Name", go->transform(), Box{.pos = {0, -82}, .size = {210, 50}}, voice.name,
+                                40, Color::white());
     label->set_raycastTarget(false);
-    Image* marker = kit::MakeImage("Placed", go->transform(), Box{.pos = {0, 0}, .size = {220, 220}}, "rounded",
-                                   Color::black().WithAlpha(0.45f));
+    Image* marker = kit::MakeImage("Placed", go->transform(), Box{.pos = {0, 0}, .size = {220, 220}},
+                                   "rounded", Color::black().WithAlpha(0.45f));
     marker->set_raycastTarget(false);
-    Image* tick = kit::MakeImage("Tick", marker->transform(), Box{.pos = {0, 18}, .size = {110, 110}}, "emoji:🎤");
+    Image* tick =
+        kit::MakeImage("Tick", marker->transform(), Box{.pos = {0, 18}, .size = {110, 110}}, "emoji:🎤");
     tick->set_raycastTarget(false);
     marker->gameObject()->SetActive(false);
     btn->btnImg = face;
@@ -191,25 +203,28 @@ GameObject* BuildChoir(Transform* parent) {
     game->audioSource = AudioClips::Get(MusicVoices().front().clip);
 
     // The hall behind the choir is the "wall" a tap on brings up the panels.
-    SpriteRenderer* hall = Shape("Hall", root->transform(),
-                                 Def("choir_hall", SpriteShape::Gradient, {10.8f, 14.4f}, Color::Hex(0x3A1C71),
-                                     Color::Hex(0x0D0B2E)),
-                                 {0, 2.4f, 1}, -10);
+    SpriteRenderer* hall = Shape(
+        "Hall", root->transform(),
+        Def("choir_hall", SpriteShape::Gradient, {10.8f, 14.4f}, Color::Hex(0x3A1C71), Color::Hex(0x0D0B2E)),
+        {0, 2.4f, 1}, -10);
     hall->gameObject()->set_tag("wall");
     hall->gameObject()->AddComponent<BoxCollider2D>()->set_size({10.8f, 14.4f});
-    Shape("Curtain", root->transform(), Def("choir_curtain", SpriteShape::Rect, {10.8f, 1.4f}, Color::Hex(0x8E1B2E)),
-          {0, 8.9f, 0.5f}, -9);
-    Shape("Riser", root->transform(), Def("choir_riser", SpriteShape::RoundedRect, {10.4f, 1.0f}, Color::Hex(0x5D4037)),
+    Shape("Curtain", root->transform(),
+          Def("choir_curtain", SpriteShape::Rect, {10.8f, 1.4f}, Color::Hex(0x8E1B2E)), {0, 8.9f, 0.5f}, -9);
+    Shape("Riser", root->transform(),
+          Def("choir_riser", SpriteShape::RoundedRect, {10.4f, 1.0f}, Color::Hex(0x5D4037)),
           {0, kSingerY - 2.3f, 0.5f}, 1);
     Emoji("Spot", root->transform(), "✨", 1.0f, {-4.2f, 6.9f, 0.5f}, -8);
     Emoji("Spot2", root->transform(), "✨", 1.0f, {4.2f, 6.9f, 0.5f}, -8);
 
     Canvas* canvas = kit::MakeCanvas("ChoirCanvas", 5, root->transform());
     game->canvas = canvas;
-    kit::MakeText("Title", canvas->transform(), Box{.pos = {0, -250}, .size = {1000, 110}, .anchor = Anchor::Top()},
-                  "Singing Choir", 76, Color::white())
+    kit::MakeText("Title", canvas->transform(),
+                  Box{.pos = {0, -250}, .size = {1000, 110}, .anchor = Anchor::Top()}, "Singing Choir", 76,
+                  Color::white())
         ->set_raycastTarget(false);
-    kit::MakeText("Hint", canvas->transform(), Box{.pos = {0, 690}, .size = {1000, 70}, .anchor = Anchor::Bottom()},
+    kit::MakeText("Hint", canvas->transform(),
+                  Box{.pos = {0, 690}, .size = {1000, 70}, .anchor = Anchor::Bottom()},
                   "Drag a voice onto a singer", 48, Color::Hex(0xFFE082))
         ->set_raycastTarget(false);
 
@@ -230,7 +245,8 @@ GameObject* BuildChoir(Transform* parent) {
     drag->col = dragCol;
 
     auto sing = SingController();
-    for (int i = 0; i < kSingers; ++i) game->_character.push_back(BuildCharacter(root->transform(), canvas, i, sing));
+    for (int i = 0; i < kSingers; ++i)
+        game->_character.push_back(BuildCharacter(root->transform(), canvas, i, sing));
 
     RectTransform* bar = kit::MakeRect("VoiceBar", canvas->transform(),
                                        Box{.pos = {0, 400}, .size = {1040, 500}, .anchor = Anchor::Bottom()});
