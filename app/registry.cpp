@@ -40,6 +40,7 @@
 #include "games/puzzle/bomb_chips/register.h"
 #include "games/puzzle/match_bottles/register.h"
 #include "games/puzzle/pair_path/register.h"
+#include "games/puzzle/trace_outline/register.h"
 #include "games/voice_quiz/code_memory/register.h"
 #include "games/voice_quiz/food_ranking/register.h"
 #include "games/voice_quiz/dance_show/register.h"
@@ -71,6 +72,7 @@ void RegisterAll(engine::Registry& r) {
     pencil_stack::register_templates(r);
     animal_stack::register_templates(r);
     bomb_chips::register_templates(r);
+    trace_outline::register_templates(r);
     basketball::register_templates(r);
     fruit_duel::register_templates(r);
     red_light::register_templates(r);

@@ -72,6 +72,7 @@ const Row kRows[] = {
     {"PencilGameController", "✏️", "Stack the Pencil", true, false},
     {"AnimalStackController", "🐘", "Animal Tower", true, false},
     {"BombChipsManager", "💣", "Bomb Chips", true, false},
+    {"LineAroundManager", "🖍️", "Trace the Outline", true, false},
     {"BombChipsKissOrSlap", "💋", "Kiss or Slap"},
     {"BasketBall", "🏀", "Basketball", false, true},
     {"FruitDuelManager", "🗡️", "Fruit Duel", true, false},
