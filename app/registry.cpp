@@ -47,6 +47,10 @@
 #include "games/voice_quiz/code_memory/register.h"
 #include "games/voice_quiz/food_ranking/register.h"
 #include "games/voice_quiz/dance_show/register.h"
+#include "games/voice_quiz/singing_choir/register.h"
+#include "games/voice_quiz/blob_opera/register.h"
+#include "games/voice_quiz/keyboard3d/register.h"
+#include "games/voice_quiz/lips_stretch/register.h"
 #include "games/voice_quiz/math_quiz/register.h"
 #include "games/voice_quiz/meme_quiz/register.h"
 #include "games/voice_quiz/meme_shooting/register.h"
@@ -106,6 +110,10 @@ void RegisterAll(engine::Registry& r) {
     meme_quiz::register_templates(r);
     food_ranking::register_templates(r);
     dance_show::register_templates(r);
+    singing_choir::register_templates(r);
+    blob_opera::register_templates(r);
+    keyboard3d::register_templates(r);
+    lips_stretch::register_templates(r);
     meme_shooting::register_templates(r);
 }
 

@@ -127,6 +127,10 @@ const Row kRows[] = {
     {"BrainRotBattleGameControllewr", "👹", "Meme Battle"},
     {"DanceManager", "💃", "Dance Show", true, false},
     {"MonkeyDanceManager", "🐒", "Monkey Dance", true, false},
+    {"SingingGameController", "🎤", "Singing Choir", true, false},
+    {"BlobOperaGameController", "🎶", "Blob Opera", false, true},
+    {"KeyBoardController", "⌨️", "3D Keyboard", true, false},
+    {"LipsStretchController", "👄", "Lips Stretch", false, true},
 };
 }  // namespace
 
