@@ -10,6 +10,7 @@
 #include "platform/ui/ui.h"
 #include "shell/common/camera_background.h"
 #include "shell/common/shakes.h"
+#include "shell/sprite_parts.h"
 #include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
@@ -32,10 +33,7 @@ SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::whit
 }
 
 GameObject* Sprite(const std::string& name, Transform* parent, Vector3 at, const SpritePtr& s, int order) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->set_position(at);
-    go->AddComponent<SpriteRenderer>(s)->sortingOrder = order;
-    return go;
+    return MakeSpriteObject(name, parent, at, s, order, Color::white(), SpritePlace::World);
 }
 
 // One layout: a row of bottles per shelf ('B' black, 'R' red, '.' a gap), each a trigger tagged "Target"

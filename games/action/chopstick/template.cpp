@@ -9,6 +9,7 @@
 #include "platform/ui/ui.h"
 #include "shell/common/camera_background.h"
 #include "shell/common/pools.h"
+#include "shell/sprite_parts.h"
 #include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
@@ -31,13 +32,8 @@ SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::whit
 
 GameObject* Sprite(const std::string& name, Transform* parent, Vector3 at, const SpritePtr& s, int order,
                    bool local = false) {
-    GameObject* go = GameObject::Create(name, parent);
-    if (local)
-        go->transform()->set_localPosition(at);
-    else
-        go->transform()->set_position(at);
-    go->AddComponent<SpriteRenderer>(s)->sortingOrder = order;
-    return go;
+    return MakeSpriteObject(name, parent, at, s, order, Color::white(),
+                            local ? SpritePlace::Local : SpritePlace::World);
 }
 
 // A green glass bottle; its mouth is the trigger a chopstick must fall into.

@@ -9,6 +9,7 @@
 #include "platform/render/renderers.h"
 #include "platform/ui/ui.h"
 #include "shell/common/camera_background.h"
+#include "shell/sprite_parts.h"
 #include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
@@ -37,10 +38,7 @@ SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::whit
 }
 
 SpriteRenderer* Draw(GameObject* go, const SpritePtr& s, int order, Color c = Color::white()) {
-    auto* sr = go->AddComponent<SpriteRenderer>(s);
-    sr->sortingOrder = order;
-    sr->color = c;
-    return sr;
+    return AddSprite(go, s, order, c);
 }
 
 GameObject* MakeJar(Transform* parent, const std::string& name, Color glass) {

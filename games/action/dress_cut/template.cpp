@@ -10,6 +10,7 @@
 #include "platform/ui/ui.h"
 #include "shell/common/sprite_cutter.h"
 #include "shell/fail_timer.h"
+#include "shell/sprite_parts.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -55,11 +56,7 @@ SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::whit
 }
 
 SpriteRenderer* Picture(const std::string& name, Transform* parent, SpritePtr sprite, Vector3 pos, int order) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->set_localPosition(pos);
-    auto* r = go->AddComponent<SpriteRenderer>(std::move(sprite));
-    r->sortingOrder = order;
-    return r;
+    return MakeSpriteObject(name, parent, pos, sprite, order)->GetComponent<SpriteRenderer>();
 }
 
 // The scissors open and close while they cut.

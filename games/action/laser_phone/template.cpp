@@ -11,6 +11,7 @@
 #include "shell/burst.h"
 #include "shell/common/camera_background.h"
 #include "shell/common/shakes.h"
+#include "shell/sprite_parts.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -35,11 +36,7 @@ SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::whit
     return Sprites::Make(d);
 }
 
-SpriteRenderer* Draw(GameObject* go, const SpritePtr& s, int order) {
-    auto* sr = go->AddComponent<SpriteRenderer>(s);
-    sr->sortingOrder = order;
-    return sr;
-}
+SpriteRenderer* Draw(GameObject* go, const SpritePtr& s, int order) { return AddSprite(go, s, order); }
 
 GameObject* Child(const std::string& name, Transform* parent, Vector3 local, float scale = 1) {
     GameObject* go = GameObject::Create(name, parent);

@@ -10,6 +10,7 @@
 #include "platform/render/renderers.h"
 #include "platform/ui/ui.h"
 #include "shell/common/camera_background.h"
+#include "shell/sprite_parts.h"
 #include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
@@ -34,12 +35,7 @@ SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::whit
 
 GameObject* Sprite(const std::string& name, Transform* parent, Vector3 at, const SpritePtr& s, int order,
                    Color tint = Color::white()) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->set_position(at);
-    auto* sr = go->AddComponent<SpriteRenderer>(s);
-    sr->sortingOrder = order;
-    sr->color = tint;
-    return go;
+    return MakeSpriteObject(name, parent, at, s, order, tint, SpritePlace::World);
 }
 
 // A band of cover tiles around the centre; under them lies the colour the player uncovers.

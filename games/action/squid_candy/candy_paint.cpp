@@ -9,6 +9,7 @@
 #include "platform/render/texture.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/ui.h"
+#include "shell/sprite_parts.h"
 
 using namespace engine;
 
@@ -92,11 +93,7 @@ float Angle(Vector2 p) {
     return a < 0 ? a + 2 * kPi : a;
 }
 
-SpriteRenderer* Renderer(GameObject* go, const SpritePtr& s, int order) {
-    auto* sr = go->AddComponent<SpriteRenderer>(s);
-    sr->sortingOrder = order;
-    return sr;
-}
+SpriteRenderer* Renderer(GameObject* go, const SpritePtr& s, int order) { return AddSprite(go, s, order); }
 
 SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2, float radius) {
     SpriteDef d;

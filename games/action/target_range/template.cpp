@@ -9,6 +9,7 @@
 #include "platform/ui/ui.h"
 #include "shell/common/camera_background.h"
 #include "shell/common/shakes.h"
+#include "shell/sprite_parts.h"
 #include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
@@ -43,10 +44,7 @@ SpritePtr Label(const std::string& text, Vector2 size, Color c) {
 }
 
 GameObject* Sprite(const std::string& name, Transform* parent, Vector3 at, const SpritePtr& s, int order) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->set_position(at);
-    go->AddComponent<SpriteRenderer>(s)->sortingOrder = order;
-    return go;
+    return MakeSpriteObject(name, parent, at, s, order, Color::white(), SpritePlace::World);
 }
 
 bool Light(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.6f; }

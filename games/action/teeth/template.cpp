@@ -9,6 +9,7 @@
 #include "platform/render/renderers.h"
 #include "shell/burst.h"
 #include "shell/common/shakes.h"
+#include "shell/sprite_parts.h"
 #include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
@@ -30,12 +31,7 @@ SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, float angle = 0, float
 
 GameObject* Piece(const std::string& name, Transform* parent, Vector3 at, const SpritePtr& s, int order,
                   Color tint = Color::white()) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->set_localPosition(at);
-    auto* sr = go->AddComponent<SpriteRenderer>(s);
-    sr->sortingOrder = order;
-    sr->color = tint;
-    return go;
+    return MakeSpriteObject(name, parent, at, s, order, tint);
 }
 
 struct Croc {

@@ -8,6 +8,7 @@
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
 #include "shell/burst.h"
+#include "shell/sprite_parts.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -38,13 +39,6 @@ SpritePtr Chip(Color c, float size) {
     d.color2 = Color::white();
     d.thickness = 0.3f;
     return Sprites::Make(d);
-}
-
-SpriteRenderer* AddSprite(GameObject* go, const SpritePtr& s, int order, Color c = Color::white()) {
-    auto* sr = go->AddComponent<SpriteRenderer>(s);
-    sr->sortingOrder = order;
-    sr->color = c;
-    return sr;
 }
 
 // One card: a press target with a cover in the side's colour and a face that shows a chip, a bomb or an item.

@@ -6,14 +6,15 @@
 #include "games/puzzle/merge/merge_parts.h"
 #include "games/puzzle/merge/merge_tweens.h"
 #include "games/puzzle/merge/register.h"
-#include "platform/render/texture.h"
 #include "platform/audio/audio.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderers.h"
+#include "platform/render/texture.h"
 #include "platform/ui/ui.h"
 #include "services/rewarded_video_ad_caller.h"
 #include "shell/burst.h"
+#include "shell/sprite_parts.h"
 #include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
@@ -207,12 +208,7 @@ SpritePtr Shape(SpriteShape s, Color c, Vector2 size, Color c2 = Color::white())
 
 GameObject* SpriteAt(const std::string& name, Transform* parent, Vector3 at, const SpritePtr& s, int order,
                      Color tint = Color::white()) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->set_position(at);
-    auto* sr = go->AddComponent<SpriteRenderer>(s);
-    sr->sortingOrder = order;
-    sr->color = tint;
-    return go;
+    return MakeSpriteObject(name, parent, at, s, order, tint, SpritePlace::World);
 }
 
 GameObject* Wall(const std::string& name, Transform* parent, Vector3 at, Vector2 size) {

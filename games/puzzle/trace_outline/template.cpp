@@ -10,6 +10,7 @@
 #include "platform/render/raster.h"
 #include "platform/render/renderers.h"
 #include "platform/ui/ui.h"
+#include "shell/sprite_parts.h"
 #include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
@@ -152,12 +153,7 @@ SpritePtr Label(const std::string& text, Vector2 size, Color c) {
 
 GameObject* SpriteObject(const std::string& name, Transform* parent, Vector3 local, const SpritePtr& s, int order,
                          Color c = Color::white()) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->set_localPosition(local);
-    auto* sr = go->AddComponent<SpriteRenderer>(s);
-    sr->sortingOrder = order;
-    sr->color = c;
-    return go;
+    return MakeSpriteObject(name, parent, local, s, order, c);
 }
 
 GameObject* BuildLayout(int n, Transform* parent, LineAroundManager* mgr, Text* percent, Camera* cam,

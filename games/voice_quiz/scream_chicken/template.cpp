@@ -13,6 +13,7 @@
 #include "platform/render/renderers.h"
 #include "platform/ui/ui.h"
 #include "shell/common/camera_background.h"
+#include "shell/sprite_parts.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -70,11 +71,7 @@ GameObject* At(const std::string& name, Transform* parent, Vector3 local) {
     return go;
 }
 
-SpriteRenderer* Draw(GameObject* go, const SpritePtr& s, int order) {
-    auto* sr = go->AddComponent<SpriteRenderer>(s);
-    sr->sortingOrder = order;
-    return sr;
-}
+SpriteRenderer* Draw(GameObject* go, const SpritePtr& s, int order) { return AddSprite(go, s, order); }
 
 // The block under a platform top: grass over soil, its collider on the root so the first touch renames it.
 GameObject* PlatformBody(Transform* parent, const std::string& name, float width) {
