@@ -22,6 +22,9 @@
 #include "games/action/target_range/register.h"
 #include "games/action/chopstick/register.h"
 #include "games/action/bottle_shooting/register.h"
+#include "games/action/road_cross/register.h"
+#include "games/action/candy_slicer/register.h"
+#include "games/action/archer/register.h"
 #include "games/action/hammer_nail/register.h"
 #include "games/action/laser_phone/register.h"
 #include "games/action/orbit_circle/register.h"
@@ -40,9 +43,14 @@
 #include "games/puzzle/bomb_chips/register.h"
 #include "games/puzzle/match_bottles/register.h"
 #include "games/puzzle/pair_path/register.h"
+#include "games/puzzle/trace_outline/register.h"
 #include "games/voice_quiz/code_memory/register.h"
 #include "games/voice_quiz/food_ranking/register.h"
 #include "games/voice_quiz/dance_show/register.h"
+#include "games/voice_quiz/singing_choir/register.h"
+#include "games/voice_quiz/blob_opera/register.h"
+#include "games/voice_quiz/keyboard3d/register.h"
+#include "games/voice_quiz/lips_stretch/register.h"
 #include "games/voice_quiz/math_quiz/register.h"
 #include "games/voice_quiz/meme_quiz/register.h"
 #include "games/voice_quiz/meme_shooting/register.h"
@@ -67,6 +75,7 @@ void RegisterAll(engine::Registry& r) {
     pencil_stack::register_templates(r);
     animal_stack::register_templates(r);
     bomb_chips::register_templates(r);
+    trace_outline::register_templates(r);
     basketball::register_templates(r);
     fruit_duel::register_templates(r);
     red_light::register_templates(r);
@@ -88,6 +97,9 @@ void RegisterAll(engine::Registry& r) {
     target_range::register_templates(r);
     chopstick::register_templates(r);
     bottle_shooting::register_templates(r);
+    road_cross::register_templates(r);
+    candy_slicer::register_templates(r);
+    archer::register_templates(r);
     voice_runner::register_templates(r);
     scream_chicken::register_templates(r);
     ball_bounce::register_templates(r);
@@ -98,6 +110,10 @@ void RegisterAll(engine::Registry& r) {
     meme_quiz::register_templates(r);
     food_ranking::register_templates(r);
     dance_show::register_templates(r);
+    singing_choir::register_templates(r);
+    blob_opera::register_templates(r);
+    keyboard3d::register_templates(r);
+    lips_stretch::register_templates(r);
     meme_shooting::register_templates(r);
 }
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/registry.h"
+#include "games/puzzle/trace_outline/outline_surface.h"
+#include "games/puzzle/trace_outline/trace_outline.h"
 #include "platform/core/engine.h"
 #include "platform/device/device.h"
 #include "platform/sdk/sdk.h"
@@ -131,6 +133,39 @@ void TemplateFrame(benchmark::State& st, const std::string& name) {
     st.counters["objects"] = (double)run.ctx().objectCount();
     if (Debug::errorCount() > errors) st.counters["errors"] = Debug::errorCount() - errors;
 }
+
+// One drawing frame of the trace game's painting surface at the template's size: the pen sampled and one
+// brush stamped into the mask; withSurface adds what the software back end then does to show it (the
+// picture composed through the changed mask).
+void TraceOutlineStamp(benchmark::State& st, bool withSurface) {
+    Run run;
+    std::string err;
+    if (!StartEntry(run.ctx(), "LineAroundManager", err)) {
+        st.SkipWithError(err.c_str());
+        return;
+    }
+    for (int i = 0; i < 30; ++i) run.ctx().Frame(kFrame);
+    OutLineSetup* setup = nullptr;
+    for (OutLineSetup* s : FindObjectsOfType<OutLineSetup>())
+        if (s->gameObject()->activeInHierarchy()) setup = s;
+    DrawLineScratchCard* card = setup && setup->cratchCardManager ? setup->cratchCardManager->Card.get() : nullptr;
+    if (!card || !card->cardInput || !card->RenderTexture || !setup->SplineAnimate || !setup->SplineAnimate->Container) {
+        st.SkipWithError("the trace game's painting surface is not set up");
+        return;
+    }
+    SplineContainer* path = setup->SplineAnimate->Container.get();
+    Transform* pen = card->ToolTip->transform();
+    int step = 0;
+    for (auto _ : st) {
+        pen->set_position(path->EvaluateWorld((step++ % 240) / 240.f));
+        card->IsScratching = false;
+        card->cardInput->isStartPosition = true;
+        card->cardInput->TryScratch({});
+        card->cardInput->Scratch();
+        if (withSurface) benchmark::DoNotOptimize(MaterialTexture(*card->ScratchSurface, nullptr));
+    }
+    st.counters["mask_px"] = (double)card->RenderTexture->width() * card->RenderTexture->height();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,6 +200,10 @@ int main(int argc, char** argv) {
     }
     for (const std::string& n : names)
         benchmark::RegisterBenchmark(("Frame/" + n).c_str(), TemplateFrame, n)->Unit(benchmark::kMicrosecond);
+
+    benchmark::RegisterBenchmark("TraceOutline/Stamp", TraceOutlineStamp, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("TraceOutline/StampAndSoftwareSurface", TraceOutlineStamp, true)
+        ->Unit(benchmark::kMicrosecond);
 
     int errorsBefore = Debug::errorCount();
     benchmark::RunSpecifiedBenchmarks();

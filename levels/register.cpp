@@ -41,6 +41,15 @@ void register_templates(engine::Registry& r) {
     RegisterLevel9(r);
     RegisterLevel24(r);
     RegisterLevel63(r);
+    RegisterLevel6(r);
+    RegisterLevel21(r);
+    RegisterLevel31(r);
+    RegisterLevel33(r);
+    RegisterLevel8(r);
+    RegisterLevel15(r);
+    RegisterLevel17(r);
+    RegisterLevel22(r);
+    RegisterLevel51(r);
     RegisterLevel61(r);
     RegisterLevel7(r);
     RegisterLevel41(r);

@@ -145,6 +145,19 @@ int StageIndex::AdvanceWithin(int count) {
 }
 int AdvanceStageIndex(const std::string& key, int count) { return StageIndex(key).Advance(count); }
 
+int ShowStoredLayout(const char* owner, const std::string& key, const std::vector<Ref<GameObject>>& layouts) {
+    if (layouts.empty()) {
+        Debug::LogError(Str(owner, ": no layouts"));
+        return -1;
+    }
+    StageIndex stage(key);
+    int at = stage.getWithin((int)layouts.size());
+    if (at != stage.get()) Debug::Log(Str(owner, ": stored layout ", stage.get(), " is out of range; layout 0 plays"));
+    for (int i = 0; i < (int)layouts.size(); ++i)
+        if (layouts[i]) layouts[i]->SetActive(i == at);
+    return at;
+}
+
 void DisableMenuMusic() {
     if (LevelsManager::instance && LevelsManager::instance->bgSource) LevelsManager::instance->bgSource->set_enabled(false);
 }

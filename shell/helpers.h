@@ -84,6 +84,10 @@ private:
     std::string key_;
 };
 int AdvanceStageIndex(const std::string& key, int count);
+// Shows the layout at the stored index and hides the others; an index outside the list (stored by an older
+// list) shows layout 0, with a log line naming owner. Returns the index shown, or -1 with no layouts.
+int ShowStoredLayout(const char* owner, const std::string& key,
+                     const std::vector<engine::Ref<engine::GameObject>>& layouts);
 
 // ---- endless games and toys ----
 struct EndlessOptions {

@@ -35,3 +35,15 @@ MeshPtr OpenTube(float top, float bottom, float height, int segments) {
     m->RecalculateBounds();
     return m;
 }
+
+MeshPtr PaintedMesh(const std::vector<PaintedPart>& parts) {
+    std::vector<Mesh::Part> pieces;
+    pieces.reserve(parts.size());
+    for (const PaintedPart& p : parts)
+        pieces.push_back({p.mesh, Matrix4x4::TRS(p.pos, Quaternion::Euler(p.euler), p.scale)});
+    MeshPtr m = Mesh::Combine(pieces);
+    m->colors.clear();
+    for (const PaintedPart& p : parts)
+        m->colors.insert(m->colors.end(), p.mesh ? p.mesh->vertices.size() : 0, p.color);
+    return m;
+}

@@ -118,6 +118,7 @@ SelectionButton* MakeTile(Transform* parent, const SelLevelData& row) {
     pic->set_raycastTarget(false);
     Text* title = kit::MakeText("Title", card->transform(), At(0, -120, 280, 70), row.title, 38, kInk);
     title->set_resizeTextForBestFit(true);
+    title->set_resizeTextMaxSize(38);  // short titles keep the common size; only long ones shrink
     Image* lock = kit::MakeImage("Ad", card->transform(), At(100, 120, 90, 90), "emoji:🔒");
     lock->set_raycastTarget(false);
     lock->gameObject()->SetActive(false);

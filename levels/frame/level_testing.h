@@ -2,6 +2,7 @@
 // and the shell's result calls as the analytics saw them.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "levels/register.h"
@@ -26,6 +27,30 @@ inline void DragAndRest(engine::testing::ShellWorld& w, engine::Vector2 a, engin
     in.FeedPointer(0, engine::PointerAction::Up, b);
     w.Frame();
     w.Frame();
+}
+
+// One finger held down at start and moved each frame to the x that target gives (it stays put while target
+// gives nothing), at screen height y; released once done holds or timeout game seconds pass. True when done held.
+inline bool SlideFinger(engine::testing::ShellWorld& w, float worldY, const std::function<std::optional<float>()>& target,
+                        const std::function<bool()>& done, float timeout) {
+    auto& in = w.world().input();
+    auto screen = [&](float x) { return engine::testing::ShellWorld::ScreenOf({x, worldY, 0}); };
+    float x = 0;
+    in.FeedPointer(0, engine::PointerAction::Down, screen(x));
+    w.Frame();
+    bool ok = false;
+    for (int f = 0; f < int(timeout * 60); ++f) {
+        if (done()) {
+            ok = true;
+            break;
+        }
+        if (auto t = target()) x = *t;
+        in.FeedPointer(0, engine::PointerAction::Move, screen(x));
+        w.Frame();
+    }
+    in.FeedPointer(0, engine::PointerAction::Up, screen(x));
+    w.Frame();
+    return ok;
 }
 
 struct LevelWorld {

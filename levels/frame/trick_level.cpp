@@ -133,6 +133,34 @@ void FollowPointer(Transform* piece, Vector3 offset, float rate) {
     piece->set_position({next.x, next.y, 0});
 }
 
+void SlideCatcherX(Transform* catcher, float xRange, float y, float gain) {
+    float f = std::clamp(gain * Time::deltaTime(), 0.f, 1.f);
+    float x = catcher->position().x;
+    x += (PointerWorld().x - x) * f;
+    catcher->set_position({std::clamp(x, -xRange, xRange), y, 0});
+}
+
+bool CatcherTouchMoves(bool& isMoving) {
+    if (Input::touchCount() != 1) return false;
+    Touch t = Input::GetTouch(0);
+    switch (t.phase) {
+        case TouchPhase::Began:
+            if (IsPointerOverUIObject(t)) return false;
+            isMoving = true;
+            return true;
+        case TouchPhase::Ended:
+        case TouchPhase::Canceled: isMoving = false; return false;
+        default: return isMoving;
+    }
+}
+
+bool CatcherHeldMoves() {
+    if (Input::touchCount() != 1) return false;
+    Touch t = Input::GetTouch(0);
+    if (t.phase == TouchPhase::Began && IsPointerOverUIObject(t)) return false;
+    return Input::GetMouseButton(0);
+}
+
 bool SingleTapBegan(bool canvasFilter) {
     if (Input::touchCount() != 1) return false;
     Touch t = Input::GetTouch(0);

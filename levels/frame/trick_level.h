@@ -84,6 +84,16 @@ struct GrabDrag {
 // Form (b): polled each frame, the held piece moves a fraction clamp01(rate * dt) towards the pointer.
 void FollowPointer(engine::Transform* piece, engine::Vector3 offset = {}, float rate = 8);
 
+// The sliding catchers of the catch levels: only the pointer's x, eased by clamp01(gain * dt), kept within
+// [-xRange, xRange] in world units, at height y and depth 0.
+void SlideCatcherX(engine::Transform* catcher, float xRange, float y, float gain = 8);
+// The basket's touch rule with exactly one finger down: a touch that begins over a widget is ignored, one that
+// begins elsewhere takes the catcher, its end lets go; true when the catcher moves this frame.
+bool CatcherTouchMoves(bool& isMoving);
+// The cup's rule with exactly one finger down: nothing in the frame a touch begins over a widget, otherwise the
+// catcher moves while the primary button is held.
+bool CatcherHeldMoves();
+
 // The one-tap levels' tap: exactly one finger down, that touch just begun and not over a screen widget.
 bool SingleTapBegan(bool canvasFilter = false);
 

@@ -29,6 +29,14 @@ SpriteRenderer* AddSprite(GameObject* go, SpritePtr s, int order, Color c) {
     return r;
 }
 
+SpriteRenderer* MakeSolidBox(const std::string& name, Transform* parent, Vector3 pos, Vector2 size, unsigned colour,
+                             int order) {
+    GameObject* go = Make(name, parent, pos);
+    auto* r = AddSprite(go, Sprites::Shape(SpriteShape::Rect, Color::Hex(colour), size), order);
+    go->AddComponent<BoxCollider2D>()->set_size(size);
+    return r;
+}
+
 GameObject* MakeOutline(const std::string& name, Transform* parent, Vector3 pos, SpritePtr sprite, Vector2 box,
                         bool flipX, Color tint) {
     GameObject* go = Make(name, parent, pos);

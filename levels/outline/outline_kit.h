@@ -16,6 +16,10 @@ engine::GameObject* Make(const std::string& name, engine::Transform* parent, eng
 engine::SpriteRenderer* AddSprite(engine::GameObject* go, engine::SpritePtr s, int order,
                                   engine::Color c = engine::Color::white());
 
+// A plain coloured box with a solid collider of its size: floors, walls, shelves.
+engine::SpriteRenderer* MakeSolidBox(const std::string& name, engine::Transform* parent, engine::Vector3 pos,
+                                     engine::Vector2 size, unsigned colour, int order);
+
 // An outline: the picture's dark silhouette with a solid box collider.
 engine::GameObject* MakeOutline(const std::string& name, engine::Transform* parent, engine::Vector3 pos,
                                 engine::SpritePtr sprite, engine::Vector2 box, bool flipX = false,

@@ -184,7 +184,7 @@ TEST_F(AudioTest, RecipesMakeEveryNamedClip) {
     auto names = AudioClips::names();
     for (const char* need : {"click", "pop", "whoosh", "win", "lose", "wrong", "coin", "swoosh", "hit", "bounce",
                              "note_C4", "note_A4", "loop_drums", "loop_bass", "voice_a_low", "voice_o_high",
-                             "shoot", "cut", "splash", "pop_high", "cheer", "music_menu"})
+                             "shoot", "cut", "splash", "pop_high", "cheer", "music_menu", "loop_choir_bass", "loop_choir_soprano"})
         EXPECT_TRUE(AudioClips::Has(need)) << need;
     int loopSamples = -1;
     for (auto& n : names) {

@@ -152,23 +152,55 @@ struct VoicePitch {
 };
 constexpr VoicePitch kVoicePitches[] = {{"low", 110}, {"mid", 220}, {"high", 440}};
 
+// A sung tone: one period of the vowel (its harmonics shaped by the formants) in a table, read at the
+// pitch with vibrato. The cost per sample does not grow with the number of harmonics, so a template with a
+// whole choir builds quickly.
+void SungTone(Buf& b, double start, double dur, double f0, const Vowel& v, double amp, double attack, double decay,
+              double release, double vibratoHz, double vibratoDepth, double maxHz) {
+    auto res = [](double f, double F, double bw) { return 1.0 / (1.0 + std::pow((f - F) / bw, 2)); };
+    constexpr int kTable = 1024;
+    std::vector<float> table(kTable + 1, 0.f);
+    for (int h = 1; f0 * h < maxHz; ++h) {
+        double f = f0 * h;
+        double g = amp * (res(f, v.f1, 90) + 0.7 * res(f, v.f2, 110) + 0.35 * res(f, v.f3, 150) + 0.02) /
+                   std::sqrt((double)h);
+        for (int i = 0; i < kTable; ++i) table[(size_t)i] += (float)(g * std::sin(kTwoPi * h * i / kTable));
+    }
+    table[kTable] = table[0];
+    size_t a = b.at(start), e = b.at(start + dur);
+    const double fall = std::exp(-decay / kRate);
+    double phase = 0, env = 1;
+    // The vibrato's sine by rotation, one multiply a sample.
+    const double vc = std::cos(kTwoPi * vibratoHz / kRate), vs = std::sin(kTwoPi * vibratoHz / kRate);
+    double vx = 1, vy = 0;
+    for (size_t i = a; i < e; ++i) {
+        double t = (double)(i - a) / kRate;
+        phase += f0 * (1 + vibratoDepth * vy) / kRate;
+        const double nx = vx * vc - vy * vs;
+        vy = vx * vs + vy * vc;
+        vx = nx;
+        phase -= std::floor(phase);
+        double x = phase * kTable;
+        int k = (int)x;
+        double smp = table[(size_t)k] + (x - k) * (table[(size_t)k + 1] - table[(size_t)k]);
+        b.s[i] += (float)(smp * env * std::min(1.0, t / attack) * std::min(1.0, (dur - t) / release));
+        env *= fall;
+    }
+}
+
 std::vector<float> Voice(const Vowel& v, double f0) {
     const double dur = 1.5;
     Buf b(dur);
-    auto res = [](double f, double F, double bw) { return 1.0 / (1.0 + std::pow((f - F) / bw, 2)); };
-    std::vector<double> g, d;
-    for (int h = 1; f0 * h < 5000; ++h) {
-        double f = f0 * h;
-        g.push_back((res(f, v.f1, 90) + 0.7 * res(f, v.f2, 110) + 0.35 * res(f, v.f3, 150) + 0.02) / std::sqrt((double)h));
-        d.push_back(0);
-    }
-    b.Harmonics(0, dur, f0, g, d, 0.08, 5.2, 0.012);
     // Breath at the start and a slow fade at the end.
-    for (size_t i = 0; i < b.s.size(); ++i) {
-        double t = (double)i / kRate;
-        b.s[i] *= (float)std::min(1.0, (dur - t) / 0.25);
-    }
+    SungTone(b, 0, dur, f0, v, 1.0, 0.08, 0, 0.25, 5.2, 0.012, 5000);
     return b.Done(0.7f);
+}
+
+// The choir's sung parts: one key (C major), the loops' tempo and progression, each part in its own register
+// and rhythm, so any set of them sounds as one choir.
+void Sing(Buf& b, double start, double dur, int midi, const Vowel& v, double amp, double attack = 0.05,
+          double decay = 0.4) {
+    SungTone(b, start, dur, NoteHz(midi), v, amp, attack, decay, std::min(0.06, dur * 0.3), 5.0, 0.008, 4500);
 }
 
 // Chord roots of the shared loop progression (C, Am, F, G), one per second.
@@ -225,6 +257,57 @@ std::vector<float> Loop(const std::string& which) {
         }
     }
     // Loops keep their exact length, so normalising only scales.
+    return b.Done(0.7f);
+}
+
+const Vowel& VowelOf(char c) {
+    for (const Vowel& v : kVowels)
+        if (v.name[0] == c) return v;
+    return kVowels[0];
+}
+
+std::vector<float> Choir(const std::string& part) {
+    Buf b(AudioClips::kLoopSeconds);
+    const double bar = 1.0;  // one chord of the progression
+    if (part == "bass") {  // "doo" on the roots, two a chord
+        const int roots[4] = {48, 45, 41, 43};
+        for (int c = 0; c < 4; ++c) {
+            Sing(b, c * bar, kBeat * 0.9, roots[c], VowelOf('u'), 1.0, 0.02, 2.5);
+            Sing(b, c * bar + kBeat, kBeat * 0.9, roots[c] + (c == 3 ? 7 : 12), VowelOf('u'), 0.8, 0.02, 2.5);
+        }
+    } else if (part == "tenor") {  // held "oo" on each chord's third
+        const int notes[4] = {52, 48, 45, 47};
+        for (int c = 0; c < 4; ++c) Sing(b, c * bar, bar * 0.98, notes[c], VowelOf('o'), 1.0, 0.12, 0.3);
+    } else if (part == "alto") {  // held "ah", moving by step: G E F D
+        const int notes[4] = {55, 52, 53, 50};
+        for (int c = 0; c < 4; ++c) Sing(b, c * bar, bar * 0.98, notes[c] + 12, VowelOf('a'), 1.0, 0.1, 0.3);
+    } else if (part == "soprano") {  // the tune, "la" on every beat
+        const int tune[8] = {72, 76, 72, 69, 69, 72, 71, 74};
+        for (int i = 0; i < 8; ++i) Sing(b, i * kBeat, kBeat * 0.92, tune[i], VowelOf('a'), 1.0, 0.03, 1.2);
+    } else if (part == "beatbox") {  // "boom" on 1 and 3, "ka" on 2 and 4, "ts" between
+        const int beats = (int)(AudioClips::kLoopSeconds / kBeat);
+        for (int i = 0; i < beats; ++i) {
+            if (i % 2 == 0) {
+                b.Tone(i * kBeat, 0.22, 120, 55, 0.9, Wave::Sine, 10, 0.003);
+                Sing(b, i * kBeat, 0.16, 36, VowelOf('u'), 0.5, 0.005, 12);
+            } else {
+                b.Hiss(i * kBeat, 0.12, 0.6, 700, 4500, 28, 0.001, false, 200 + i);
+            }
+            b.Hiss(i * kBeat + kBeat / 2, 0.06, 0.35, 5000, 14000, 50, 0.001, false, 300 + i);
+        }
+    } else if (part == "pa") {  // short "pa" chord stabs off the beat
+        const int chords[4][3] = {{64, 67, 72}, {64, 69, 72}, {65, 69, 72}, {62, 67, 71}};
+        for (int c = 0; c < 4; ++c)
+            for (double at : {c * bar + kBeat / 2, c * bar + kBeat * 1.5})
+                for (int n : chords[c]) Sing(b, at, kBeat * 0.4, n, VowelOf('e'), 0.5, 0.01, 6);
+    } else if (part == "descant") {  // a high "ee" over the top
+        const int notes[4] = {76, 76, 77, 79};
+        for (int c = 0; c < 4; ++c) Sing(b, c * bar, bar * 0.98, notes[c], VowelOf('i'), 1.0, 0.2, 0.2);
+    } else if (part == "hum") {  // a rolling "oh" through each chord
+        const int arp[4][4] = {{60, 64, 67, 64}, {57, 60, 64, 60}, {53, 57, 60, 57}, {55, 59, 62, 59}};
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k < 4; ++k) Sing(b, c * bar + k * kBeat / 2, kBeat / 2 * 0.95, arp[c][k], VowelOf('o'), 1.0, 0.02, 2);
+    }
     return b.Done(0.7f);
 }
 
@@ -345,6 +428,10 @@ std::map<std::string, Recipe> BuildRecipes() {
     for (const char* l : {"drums", "hihat", "clap", "bass", "chords", "melody", "arp", "pad", "shaker", "voice"}) {
         std::string which = l;
         r["loop_" + which] = [which] { return Loop(which); };
+    }
+    for (const char* p : {"bass", "tenor", "alto", "soprano", "beatbox", "pa", "descant", "hum"}) {
+        std::string part = p;
+        r["loop_choir_" + part] = [part] { return Choir(part); };
     }
     for (const Vowel& v : kVowels)
         for (const VoicePitch& p : kVoicePitches)

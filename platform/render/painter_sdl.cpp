@@ -481,7 +481,10 @@ private:
 // The PNG of a surface, into memory. Fast settings (level 1, the "up" filter): a full frame takes about a fifth
 // of the library defaults' time, for files about a third larger.
 bool EncodePng(SDL_Surface* s, std::vector<unsigned char>& out, std::string& error) {
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);  // R, G, B, A bytes
+    // The painter's own format (B, G, R, A bytes) goes in as it is, with the encoder swapping red and blue: a
+    // converted copy of the frame cost a tenth of the encode. Other formats are converted to R, G, B, A bytes.
+    const bool bgra = SDL_BYTEORDER == SDL_LIL_ENDIAN && s->format->format == SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* c = bgra ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
     if (!c) {
         error = SDL_GetError();
         return false;
@@ -504,12 +507,13 @@ bool EncodePng(SDL_Surface* s, std::vector<unsigned char>& out, std::string& err
         png_set_compression_level(png, 1);
         png_set_filter(png, 0, PNG_FILTER_UP);
         png_write_info(png, info);
+        if (bgra) png_set_bgr(png);
         for (int y = 0; y < c->h; ++y) png_write_row(png, (png_bytep)c->pixels + (size_t)y * c->pitch);
         png_write_end(png, nullptr);
     }
     if (!ok) error = "the PNG encoder failed";
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    SDL_FreeSurface(c);
+    if (c != s) SDL_FreeSurface(c);
     return ok;
 }
 

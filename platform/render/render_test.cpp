@@ -480,3 +480,28 @@ TEST(PainterText, MeasuresWrapsAndClips) {
         for (int x = 0; x < 200; ++x) lit += t->GetPixel(x, y).r > 0.5f;
     EXPECT_GT(lit, 100);
 }
+
+TEST(MaskedMaterial, ThePictureFadesByTheMasksRedAndFollowsItsChanges) {
+    // A 4 x 2 picture through a 2 x 1 mask: each mask pixel covers two columns of both rows.
+    auto picture = Texture::Create(4, 2, Color(0.2f, 0.4f, 0.6f, 1));
+    picture->SetPixel(3, 1, Color(1, 1, 1, 0.5f));
+    auto mask = Texture::Create(2, 1, Color::clear());
+    mask->SetPixel(1, 0, Color(1, 1, 1, 1));
+    Material m("Mask Unlit");
+    m.set_mainTexture(picture);
+    m.SetTexture("_MaskTex", mask);
+    const Texture* out = MaterialTexture(m, nullptr);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->GetPixel(0, 0).a, 1.f);
+    EXPECT_EQ(out->GetPixel(1, 1).a, 1.f);
+    EXPECT_EQ(out->GetPixel(2, 0).a, 0.f);
+    EXPECT_EQ(out->GetPixel(3, 1).a, 0.f);
+    EXPECT_NEAR(out->GetPixel(0, 0).b, 0.6f, 0.01f);
+    // Half the mask taken back: the picture shows at half strength there, and the cut copy follows.
+    mask->SetPixel(1, 0, Color(0.5f, 0.5f, 0.5f, 1));
+    mask->SetPixel(0, 0, Color(1, 1, 1, 1));
+    out = MaterialTexture(m, nullptr);
+    EXPECT_EQ(out->GetPixel(0, 1).a, 0.f);
+    EXPECT_NEAR(out->GetPixel(2, 0).a, 0.5f, 0.01f);
+    EXPECT_NEAR(out->GetPixel(3, 1).a, 0.25f, 0.01f);
+}

@@ -42,6 +42,8 @@ const Texture* MaterialTexture(const Material& m, const Texture* fallback) {
         uint64_t baseId = 0, maskId = 0;
         unsigned baseVer = 0, maskVer = 0;
         TexturePtr out;
+        std::vector<int> maskColumn;  // byte offset in a mask row for each output column
+        int maskW = 0;
     };
     static std::map<const Material*, Entry> cache;
     if (cache.size() > 256) cache.clear();
@@ -52,19 +54,27 @@ const Texture* MaterialTexture(const Material& m, const Texture* fallback) {
         return e.out.get();
     int W = base ? base->width() : mask->width(), H = base ? base->height() : mask->height();
     if (!e.out || e.out->width() != W || e.out->height() != H) e.out = Texture::Create(W, H);
-    auto& px = e.out->mutablePixels();
     int mw = mask->width(), mh = mask->height();
+    if ((int)e.maskColumn.size() != W || e.maskW != mw) {
+        e.maskColumn.resize((size_t)W);
+        e.maskW = mw;
+        for (int x = 0; x < W; ++x) e.maskColumn[(size_t)x] = std::min(mw - 1, x * mw / std::max(1, W)) * 4;
+    }
+    auto& px = e.out->mutablePixels();
     const auto& mp = mask->pixels();
+    // This runs for every frame a mask changes (a scratch card being rubbed), so rows are copied whole and
+    // the alpha is scaled in integers.
     for (int y = 0; y < H; ++y) {
         int my = std::min(mh - 1, y * mh / std::max(1, H));
+        const uint8_t* mrow = mp.data() + (size_t)my * mw * 4;
+        uint8_t* o = &px[(size_t)y * W * 4];
+        if (base) memcpy(o, base->row(y), (size_t)W * 4);
+        else memset(o, 255, (size_t)W * 4);
+        // the mask's red channel says how much of the picture is gone
         for (int x = 0; x < W; ++x) {
-            int mx = std::min(mw - 1, x * mw / std::max(1, W));
-            uint8_t* o = &px[((size_t)y * W + x) * 4];
-            if (base) memcpy(o, base->row(y) + x * 4, 4);
-            else o[0] = o[1] = o[2] = o[3] = 255;
-            // the mask's red channel says how much of the picture is gone
-            float keep = 1 - mp[((size_t)my * mw + mx) * 4] / 255.f;
-            o[3] = (uint8_t)std::lround(o[3] * keep);
+            unsigned a = o[x * 4 + 3];
+            if (a == 0) continue;
+            o[x * 4 + 3] = (uint8_t)((a * (255u - mrow[e.maskColumn[(size_t)x]]) + 127) / 255);
         }
     }
     e.baseId = bid;

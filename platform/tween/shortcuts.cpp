@@ -1,5 +1,6 @@
 // The transform shortcuts and the plugins behind rotations, punches, shakes, jumps and paths.
 #include "platform/tween/shortcuts.h"
+#include "platform/tween/spline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,8 +214,7 @@ struct PathPlugin : TweenPlugin {
     bool local;
     std::vector<Vector3> given;
     PathType type;
-    std::vector<Vector3> samples;
-    std::vector<float> lengths;  // cumulative, one per sample
+    Spline path;
     PathPlugin(Transform* tr, bool l, std::vector<Vector3> pts, PathType ty)
         : t(tr), local(l), given(std::move(pts)), type(ty) {}
     Vector3 Get() const { return local ? t->localPosition() : t->position(); }
@@ -223,26 +223,7 @@ struct PathPlugin : TweenPlugin {
         else t->set_position(v);
     }
     void Build(std::vector<Vector3> pts) {
-        samples.clear();
-        if (type == PathType::Linear || pts.size() < 2) {
-            samples = pts;
-        } else {
-            constexpr int kPerSegment = 16;
-            for (size_t i = 0; i + 1 < pts.size(); ++i) {
-                Vector3 p0 = pts[i == 0 ? 0 : i - 1], p1 = pts[i], p2 = pts[i + 1];
-                Vector3 p3 = pts[std::min(i + 2, pts.size() - 1)];
-                for (int k = 0; k < kPerSegment; ++k) {
-                    float u = (float)k / kPerSegment, u2 = u * u, u3 = u2 * u;
-                    samples.push_back((p1 * 2 + (p2 - p0) * u + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * u2 +
-                                       (p1 * 3 - p0 - p2 * 3 + p3) * u3) *
-                                      0.5f);
-                }
-            }
-            samples.push_back(pts.back());
-        }
-        lengths.assign(samples.size(), 0);
-        for (size_t i = 1; i < samples.size(); ++i)
-            lengths[i] = lengths[i - 1] + Vector3::Distance(samples[i - 1], samples[i]);
+        path.SetKnots(std::move(pts), false, type == PathType::Linear ? Spline::Kind::Linear : Spline::Kind::CatmullRom);
     }
     void Setup(bool relative) override {
         Vector3 start = Get();
@@ -252,22 +233,15 @@ struct PathPlugin : TweenPlugin {
     }
     void SetupFrom(bool relative) override {
         Setup(relative);
-        std::reverse(samples.begin(), samples.end());
-        Build(samples);
-        if (!samples.empty()) Set(samples.front());
+        std::vector<Vector3> back(path.samples().rbegin(), path.samples().rend());
+        Build(std::move(back));
+        if (!path.samples().empty()) Set(path.samples().front());
     }
     void Apply(float e, int) override {
-        if (samples.empty()) return;
-        float total = lengths.back();
-        if (samples.size() == 1 || total <= 0) return Set(samples.back());
-        float d = std::clamp(e, 0.f, 1.f) * total;
-        size_t i = std::upper_bound(lengths.begin(), lengths.end(), d) - lengths.begin();
-        i = std::clamp<size_t>(i, 1, samples.size() - 1);
-        float seg = lengths[i] - lengths[i - 1];
-        float f = seg > 0 ? (d - lengths[i - 1]) / seg : 1;
-        Set(Vector3::LerpUnclamped(samples[i - 1], samples[i], f));
+        if (path.samples().empty()) return;
+        Set(path.EvaluatePosition(e));
     }
-    float Distance() const override { return lengths.empty() ? 0 : lengths.back(); }
+    float Distance() const override { return path.length(); }
 };
 
 }  // namespace

@@ -5,3 +5,4 @@
 #include "platform/tween/shortcuts.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_components.h"
+#include "platform/tween/spline.h"

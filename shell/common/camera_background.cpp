@@ -240,6 +240,21 @@ GameObject* MakeLiveCameraPicture(Transform* parent, std::vector<GameObject*> ba
     return face;
 }
 
+GameObject* MakeLiveCameraWindow(Transform* parent, const kit::Box& box) {
+    Image* frame = kit::MakeImage("CameraWindow", parent, box, "panel", Color::white());
+    frame->set_raycastTarget(false);
+    GameObject* inner = CreateWidget("Inset", frame->transform());
+    auto* rt = static_cast<RectTransform*>(inner->transform());
+    rt->Stretch();
+    rt->set_offsetMin({10, 10});
+    rt->set_offsetMax({-10, -10});
+    inner->AddComponent<RectMask2D>();  // the picture covers the window and is cut to it
+    GameObject* picture = MakeLiveCameraPicture(inner->transform(), {});
+    picture->SetActive(true);  // lives while the frame is shown
+    frame->gameObject()->SetActive(false);
+    return frame->gameObject();
+}
+
 GameObject* MakeCameraButton(Transform* parent, const kit::Box& box, std::function<void()> onClick) {
     Image* back = kit::MakeImage("CameraBtn", parent, box, "circle", Color::white().WithAlpha(0.9f));
     auto* b = back->gameObject()->AddComponent<Button>();

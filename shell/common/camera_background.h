@@ -81,6 +81,9 @@ bool CopyFeedFrame(const engine::WebCamTexture& feed, engine::TexturePtr& into, 
 
 // The hidden full-screen live camera picture a game's camera button swaps in for its backdrops.
 engine::GameObject* MakeLiveCameraPicture(engine::Transform* parent, std::vector<engine::GameObject*> backdrops);
+// A framed live camera picture at box, for games whose 3D scene covers the whole screen; returns the hidden
+// frame, which the camera button shows and hides.
+engine::GameObject* MakeLiveCameraWindow(engine::Transform* parent, const engine::kit::Box& box);
 // A round white camera button at box (its object is named "CameraBtn", as scripts and tests find it).
 engine::GameObject* MakeCameraButton(engine::Transform* parent, const engine::kit::Box& box,
                                      std::function<void()> onClick);
