@@ -42,6 +42,7 @@
 #include "games/puzzle/dot_connect/register.h"
 #include "games/puzzle/bomb_chips/register.h"
 #include "games/puzzle/match_bottles/register.h"
+#include "games/puzzle/merge/register.h"
 #include "games/puzzle/pair_path/register.h"
 #include "games/puzzle/trace_outline/register.h"
 #include "games/voice_quiz/code_memory/register.h"
@@ -75,6 +76,7 @@ void RegisterAll(engine::Registry& r) {
     pencil_stack::register_templates(r);
     animal_stack::register_templates(r);
     bomb_chips::register_templates(r);
+    merge::register_templates(r);
     trace_outline::register_templates(r);
     basketball::register_templates(r);
     fruit_duel::register_templates(r);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/registry.h"
+#include "games/puzzle/merge/merge.h"
 #include "games/puzzle/trace_outline/outline_surface.h"
 #include "games/puzzle/trace_outline/trace_outline.h"
 #include "platform/core/engine.h"
@@ -134,6 +135,38 @@ void TemplateFrame(benchmark::State& st, const std::string& name) {
     if (Debug::errorCount() > errors) st.counters["errors"] = Debug::errorCount() - errors;
 }
 
+// The merge game with 60 pieces resting in its jar and a held piece: the frame a long sitting comes to.
+// The pieces are kept from merging so that the board stays full while it is measured.
+void MergeBoardFrame(benchmark::State& st) {
+    Run run;
+    std::string err;
+    if (!StartEntry(run.ctx(), "GameManager_Sugarfold", err)) {
+        st.SkipWithError(err.c_str());
+        return;
+    }
+    for (int i = 0; i < kWarmUpFrames; ++i) run.ctx().Frame(kFrame);
+    auto* game = Sugarfold::GameManager_Sugarfold::instance.get();
+    if (!game) {
+        st.SkipWithError("no merge controller");
+        return;
+    }
+    constexpr int kPieces = 60;
+    for (int i = 0; i < kPieces; ++i) {
+        int type = i % 3;
+        Vector3 at{-3.2f + 0.8f * (i % 9), -4.5f + 0.85f * (i / 9), 0};
+        GameObject* go = Instantiate(*game->fruits.at((size_t)type).prefab, at, Quaternion::identity());
+        auto* f = go->GetComponent<Fruit>();
+        f->bActive = false;
+        f->Release();
+    }
+    for (int i = 0; i < 60 * 4; ++i) run.ctx().Frame(kFrame);  // the pile settles
+    int errors = Debug::errorCount();
+    for (auto _ : st) run.ctx().Frame(kFrame);
+    st.counters["pieces"] = (double)game->DroppedFruits().size();
+    st.counters["objects"] = (double)run.ctx().objectCount();
+    if (Debug::errorCount() > errors) st.counters["errors"] = Debug::errorCount() - errors;
+}
+
 // One drawing frame of the trace game's painting surface at the template's size: the pen sampled and one
 // brush stamped into the mask; withSurface adds what the software back end then does to show it (the
 // picture composed through the changed mask).
@@ -193,6 +226,7 @@ int main(int argc, char** argv) {
         ->Iterations(10)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MergeBoard60", MergeBoardFrame)->Unit(benchmark::kMicrosecond);
     std::vector<std::string> names;
     {
         Run run;

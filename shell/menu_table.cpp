@@ -83,6 +83,7 @@ const Row kRows[] = {
     {"BombChipsManager", "💣", "Bomb Chips", true, false},
     {"LineAroundManager", "🖍️", "Trace the Outline", true, false},
     {"BombChipsKissOrSlap", "💋", "Kiss or Slap"},
+    {"GameManager_Sugarfold", "🍒", "Fruit Merge", true, false},
     {"BasketBall", "🏀", "Basketball", false, true},
     {"FruitDuelManager", "🗡️", "Fruit Duel", true, false},
     {"RedGreenLightManager", "🚦", "Red Light, Green Light", false, true},

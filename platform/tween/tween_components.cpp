@@ -20,6 +20,14 @@ ColorBinding FindTweenColor(GameObject* go) {
     return {};
 }
 
+Tween DOFade(const ColorBinding& b, float endAlpha, float duration) {
+    if (!b.target || !b.get || !b.set) return {};
+    auto get = b.get;
+    auto set = b.set;
+    return DOFloat(
+        b.target, [get] { return get().a; }, [get, set](float a) { set(get().WithAlpha(a)); }, endAlpha, duration);
+}
+
 void TweenComponent::Start() { Create(); }
 
 void TweenComponent::Create() {
@@ -76,11 +84,7 @@ Tween DOTweenAnimation::Build() {
             if (animationType == AnimationType::Color) {
                 made = DOValue(b.target, b.get, b.set, endValueColor, duration);
             } else {
-                auto get = b.get;
-                auto set = b.set;
-                made = DOFloat(
-                    b.target, [get] { return get().a; }, [get, set](float a) { set(get().WithAlpha(a)); },
-                    endValueFloat, duration);
+                made = DOFade(b, endValueFloat, duration);
             }
             break;
         }

@@ -18,6 +18,8 @@ struct ColorBinding {
 using ColorFinder = std::function<ColorBinding(GameObject*)>;
 void AddTweenColorFinder(ColorFinder finder);
 ColorBinding FindTweenColor(GameObject* go);  // the first finder that answers
+// Fades the bound colour's alpha to endAlpha; an empty handle when nothing is bound.
+Tween DOFade(const ColorBinding& b, float endAlpha, float duration);
 
 // Shared by the tween components: the tween is made at Start (once the template has set the fields) and
 // plays then unless autoPlay is off; the game plays, pauses, restarts and kills it.

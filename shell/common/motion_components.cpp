@@ -107,8 +107,6 @@ void ScaleTweenHelper::OnDisable() {
 }  // namespace Quellmoor
 
 // ---- PathMoveLoop ----
-namespace {
-// Spherical interpolation of two vectors: the direction turns, the length goes linearly.
 Vector3 SlerpVector(Vector3 a, Vector3 b, float t) {
     t = Mathf::Clamp01(t);
     float la = a.magnitude(), lb = b.magnitude();
@@ -121,7 +119,6 @@ Vector3 SlerpVector(Vector3 a, Vector3 b, float t) {
     Vector3 dir = rl < 1e-6f ? na : na * std::cos(theta) + rel * (std::sin(theta) / rl);
     return dir * (la + (lb - la) * t);
 }
-}  // namespace
 
 void PathMoveLoop::Start() {
     if (!usePointsDirectly && !locationTransforms.empty()) {

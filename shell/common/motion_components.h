@@ -85,6 +85,9 @@ public:
 
 }  // namespace Quellmoor
 
+// Spherical interpolation of two vectors: the direction turns, the length goes linearly; t is clamped to 0..1.
+engine::Vector3 SlerpVector(engine::Vector3 a, engine::Vector3 b, float t);
+
 class PathMoveLoop : public engine::Behaviour {
 public:
     enum class MovementType { MoveTowards = 0, Slerp = 1 };
