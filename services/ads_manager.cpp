@@ -121,8 +121,7 @@ engine::Routine AdsManager::LoadMaxAdsSequentially() {
 void AdsManager::InitializeBannerAds() {
     if (MaxStopped()) return;
     Guarded("MAX banner start", [&] {
-        Max::CreateBanner(BannerAdUnitId, bannerPosition);
-        Max::SetBannerBackgroundColor(BannerAdUnitId, engine::Color(0, 0, 0, 0));
+        // Subscribed before the create: its load answers on the SDK's thread and may come at once.
         auto mine = [this](const std::string& u) { return u == BannerAdUnitId; };
         bannerSubs_.On(Max::Banner::OnAdLoadedEvent, [this, mine](const std::string& u, const sdk::MaxAdInfo&) {
             if (mine(u)) OnBannerAdLoadedEvent();
@@ -133,6 +132,8 @@ void AdsManager::InitializeBannerAds() {
         bannerSubs_.On(Max::Banner::OnAdRevenuePaidEvent, [this, mine](const std::string& u, const sdk::MaxAdInfo& i) {
             if (mine(u)) AdRevenuePaidEvent(u, i);
         });
+        Max::CreateBanner(BannerAdUnitId, bannerPosition);
+        Max::SetBannerBackgroundColor(BannerAdUnitId, engine::Color(0, 0, 0, 0));
     });
 }
 
@@ -140,7 +141,6 @@ void AdsManager::InitializeMRecAds() {
     if (MaxStopped()) return;
     Guarded("MAX MREC start", [&] {
         Max::DestroyMRec(MRecAdUnitId);
-        Max::CreateMRec(MRecAdUnitId, sdk::MaxAdViewPosition::TopCenter);
         auto mine = [this](const std::string& u) { return u == MRecAdUnitId; };
         mrecSubs_.On(Max::MRec::OnAdRevenuePaidEvent, [this, mine](const std::string& u, const sdk::MaxAdInfo& i) {
             if (mine(u)) AdRevenuePaidEvent(u, i);
@@ -151,6 +151,7 @@ void AdsManager::InitializeMRecAds() {
         mrecSubs_.On(Max::MRec::OnAdLoadFailedEvent, [this, mine](const std::string& u, const sdk::MaxErrorInfo&) {
             if (mine(u)) OnMRecAdFailedEvent();
         });
+        Max::CreateMRec(MRecAdUnitId, sdk::MaxAdViewPosition::TopCenter);  // after subscribing, as the banner
     });
 }
 

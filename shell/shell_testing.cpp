@@ -30,9 +30,13 @@ ShellWorld::ShellWorld(std::vector<void (*)(Registry&)> layers, World::Options o
     sdk::ResetAll();
     sdk::AnalyticsLog::Clear();
     world_ = std::make_unique<World>(o);
-    // A returning player: the rate-us and age questions were answered, so they don't stop the clock.
+    // The SDK stand-ins answer on frames, as in a headless run, not in real time: what a test sees in its
+    // frames does not then hang on how busy the machine is.
+    sdk::UseGameClock();
+    // A returning player: the rate-us, age and consent questions were answered, so they don't stop the clock.
     Prefs::SetInt("RateUs", 1);
     Prefs::SetInt("AgePanel", 1);
+    sdk::Ump::Storage().SetString(sdk::Ump::kPurposeConsents, sdk::Ump::settings().consentPurposes);
     shell::register_templates(ctx().registry());
     for (auto fn : layers) fn(ctx().registry());
     MenuTable() = BuildMenuTable();
@@ -41,6 +45,7 @@ ShellWorld::ShellWorld(std::vector<void (*)(Registry&)> layers, World::Options o
 ShellWorld::~ShellWorld() {
     sdk::ResetAll();
     world_.reset();
+    sdk::Worker::UseGameClock(false);
     MenuTable().clear();
     sdk::AnalyticsLog::Clear();
 }

@@ -16,6 +16,9 @@ public:
 
 void UseGameClock() {
     Worker::UseGameClock(true);
+    // From this context's time: a clock left at an earlier context's last frame would delay what is posted
+    // before the first frame by that much.
+    Worker::AdvanceGameClock(engine::Context::get().time().realtime);
     engine::Context::get().GetSystem<GameClockSystem>();
 }
 
