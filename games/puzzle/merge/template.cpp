@@ -347,10 +347,10 @@ GameObject* BuildMerge(Transform* parent) {
                                       Shape(SpriteShape::RoundedRect, Color::white(), {3.4f, 1.5f}), Color(1, 1, 1, 0.8f));
     scoreCard->set_raycastTarget(false);
     gm->ScoreText = kit::MakeText("ScoreText", scoreCard->transform(), kit::Full(), "0", 90, Color::Hex(0xAD1457));
-    Image* nextCard = kit::MakeImage("NextCard", ct, {.pos = {-110, -225}, .size = {160, 150}, .anchor = kit::Anchor::TopRight()},
+    Image* nextCard = kit::MakeImage("NextCard", ct, {.pos = {-110, -245}, .size = {160, 140}, .anchor = kit::Anchor::TopRight()},
                                      Shape(SpriteShape::RoundedRect, Color::white(), {1.9f, 1.9f}), Color(1, 1, 1, 0.8f));
     nextCard->set_raycastTarget(false);
-    kit::MakeText("NextLabel", nextCard->transform(), {.pos = {0, 52}, .size = {160, 40}}, "NEXT", 30,
+    kit::MakeText("NextLabel", nextCard->transform(), {.pos = {0, 46}, .size = {160, 40}}, "NEXT", 30,
                   Color::Hex(0x6D4C41));
     gm->NextFruitUI = kit::MakeImage("NextFruit", nextCard->transform(), {.pos = {0, -18}, .size = {90, 90}},
                                      gm->fruitsUI[0], Color::white());
