@@ -212,3 +212,11 @@ void SoundFx(AudioSource* src, const std::shared_ptr<AudioClip>& clip) {
 void Vibration() {
     if (GameManager::Instance().ViberationOn()) Handheld::Vibrate();
 }
+
+AudioSource* MakeClipSource(GameObject* host, const std::string& name, const std::string& clip, bool loop) {
+    GameObject* go = GameObject::Create(name, host->transform());
+    auto* s = go->AddComponent<AudioSource>();
+    s->set_clip(AudioClips::Get(clip));
+    s->set_loop(loop);
+    return s;
+}

@@ -15,6 +15,11 @@ class AudioClip;
 class SpriteRenderer;
 }  // namespace engine
 
+// ---- sound sources ----
+// A child of host named name with an audio source holding the named clip.
+engine::AudioSource* MakeClipSource(engine::GameObject* host, const std::string& name,
+                                    const std::string& clip, bool loop = false);
+
 // ---- end guard ----
 // True while a result flag or an overlay holds the game: frame updates and input handlers return.
 bool EndGuard();

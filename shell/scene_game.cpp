@@ -10,6 +10,7 @@
 #include "services/analytics.h"
 #include "services/firebase_manager.h"
 #include "services/rewarded_video_ad_caller.h"
+#include "shell/helpers.h"
 #include "shell/joystick.h"
 #include "shell/kept_services.h"
 #include "shell/levels_manager.h"
@@ -35,11 +36,7 @@ const Color kInk = Color::Hex(0x2D2A32);
 Box At(float x, float y, float w, float h, Anchor a = Anchor::Center()) { return Box{{x, y}, {w, h}, a}; }
 
 AudioSource* MakeSource(GameObject* host, const std::string& clip, bool loop = false) {
-    GameObject* go = GameObject::Create(clip, host->transform());
-    auto* s = go->AddComponent<AudioSource>();
-    s->set_clip(AudioClips::Get(clip));
-    s->set_loop(loop);
-    return s;
+    return MakeClipSource(host, clip, clip, loop);
 }
 
 // A burst of sparks: each flies out at its own speed, shrinks, fades and falls, from white-hot to the colour.

@@ -8,6 +8,7 @@
 #include "platform/render/renderers.h"
 #include "platform/tween/tweens.h"
 #include "shell/common/pools.h"
+#include "shell/helpers.h"
 
 using namespace engine;
 using namespace levels::outline_kit;
@@ -27,9 +28,7 @@ SpritePtr WireHalf(int i, Color c, float length) {
 }
 
 AudioSource* Sound(GameObject* root, const std::string& name, const std::string& clip) {
-    auto* s = Make(name, root->transform(), {})->AddComponent<AudioSource>();
-    s->set_clip(AudioClips::Get(clip));
-    return s;
+    return MakeClipSource(root, name, clip);
 }
 
 GameObject* BuildLevel1(Transform* parent) {

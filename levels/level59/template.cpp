@@ -6,6 +6,7 @@
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/renderers.h"
 #include "platform/tween/tweens.h"
+#include "shell/helpers.h"
 
 using namespace engine;
 using namespace levels::outline_kit;
@@ -14,10 +15,7 @@ namespace levels {
 namespace {
 
 AudioSource* Sound(GameObject* root, const std::string& name, const std::string& clip, bool loop = false) {
-    auto* s = Make(name, root->transform(), {})->AddComponent<AudioSource>();
-    s->set_clip(AudioClips::Get(clip));
-    s->set_loop(loop);
-    return s;
+    return MakeClipSource(root, name, clip, loop);
 }
 
 GameObject* BuildLevel59(Transform* parent) {

@@ -22,13 +22,6 @@ GameObject* Make(const std::string& name, Transform* parent, Vector3 pos) {
     return go;
 }
 
-SpriteRenderer* AddSprite(GameObject* go, SpritePtr s, int order, Color c) {
-    auto* r = go->AddComponent<SpriteRenderer>(std::move(s));
-    r->sortingOrder = order;
-    r->color = c;
-    return r;
-}
-
 SpriteRenderer* MakeSolidBox(const std::string& name, Transform* parent, Vector3 pos, Vector2 size, unsigned colour,
                              int order) {
     GameObject* go = Make(name, parent, pos);

@@ -4,6 +4,7 @@
 
 #include "levels/outline/outline_piece.h"
 #include "platform/render/sprite.h"
+#include "shell/sprite_parts.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -13,8 +14,7 @@ class TextMesh;
 namespace levels::outline_kit {
 
 engine::GameObject* Make(const std::string& name, engine::Transform* parent, engine::Vector3 localPos);
-engine::SpriteRenderer* AddSprite(engine::GameObject* go, engine::SpritePtr s, int order,
-                                  engine::Color c = engine::Color::white());
+using ::AddSprite;  // the shell's sprite builder, shared with the games
 
 // A plain coloured box with a solid collider of its size: floors, walls, shelves.
 engine::SpriteRenderer* MakeSolidBox(const std::string& name, engine::Transform* parent, engine::Vector3 pos,

@@ -4,6 +4,7 @@
 #include "platform/audio/audio.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
+#include "shell/helpers.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -158,12 +159,7 @@ void BuildLabels(Transform* root, FruitDuelManager* game) {
     game->FadePanel = fade;
 }
 
-AudioSource* Source(GameObject* host, const std::string& clip) {
-    GameObject* go = GameObject::Create(clip, host->transform());
-    auto* s = go->AddComponent<AudioSource>();
-    s->set_clip(AudioClips::Get(clip));
-    return s;
-}
+AudioSource* Source(GameObject* host, const std::string& clip) { return MakeClipSource(host, clip, clip); }
 
 GameObject* BuildFruitDuel(Transform* parent) {
     GameObject* root = GameObject::Create("FruitDuel", parent);
