@@ -11,6 +11,7 @@
 #include "platform/render/renderers.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/ui.h"
+#include "shell/sprite_parts.h"
 #include "shell/turn_screen.h"
 
 using namespace engine;
@@ -19,14 +20,7 @@ namespace gun_toy {
 namespace {
 
 SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, float radius = 0.2f, Color c2 = Color::white()) {
-    SpriteDef d;
-    d.color2 = c2;
-    d.name = "gun_shape";
-    d.shape = shape;
-    d.size = size;
-    d.color = c;
-    d.radius = radius;
-    return Sprites::Make(d);
+    return ShapeSprite("gun_shape", shape, size, c, {.color2 = c2, .radius = radius});
 }
 
 SpriteRenderer* Part(const std::string& name, Transform* parent, Vector3 at, const SpritePtr& s, int order,

@@ -96,14 +96,7 @@ float Angle(Vector2 p) {
 SpriteRenderer* Renderer(GameObject* go, const SpritePtr& s, int order) { return AddSprite(go, s, order); }
 
 SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2, float radius) {
-    SpriteDef d;
-    d.name = "squid_shape";
-    d.shape = shape;
-    d.size = size;
-    d.color = c;
-    d.color2 = c2;
-    d.radius = radius;
-    return Sprites::Make(d);
+    return ShapeSprite("squid_shape", shape, size, c, {.color2 = c2, .radius = radius});
 }
 
 GameObject* Part(const std::string& name, Transform* parent, Vector3 at, const SpritePtr& s, int order, float angle) {

@@ -7,6 +7,7 @@
 #include "games/voice_quiz/food_ranking/register.h"
 #include "platform/audio/audio.h"
 #include "shell/common/camera_background.h"
+#include "shell/sprite_parts.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -66,9 +67,8 @@ SpritePtr FoodPicture(const std::string& name, float points) {
 }
 
 SpritePtr NamePicture(const std::string& name) {
-    SpriteDef d{.name = "food_ranking_name_" + name, .shape = SpriteShape::Text, .color = Color::white(),
-                .size = {6.2f, 1.25f}, .pixelsPerUnit = 100, .radius = 0.45f, .text = name, .textColor = kInk};
-    return Sprites::Make(d);
+    return TextSprite("food_ranking_name_" + name, name, {6.2f, 1.25f}, kInk,
+                      {.background = Color::white(), .radius = 0.45f});
 }
 
 Canvas* BoardCanvas(const std::string& name, int order, Transform* parent) {
