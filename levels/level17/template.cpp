@@ -74,14 +74,7 @@ GameObject* BuildLevel17(Transform* parent) {
                             {-3.0f, 4.3f, 0}, {3.0f, 4.2f, 0},  {-1.8f, 8.2f, 0}, {1.9f, 8.3f, 0}};
     for (int i = 0; i < 12; ++i) basket->apples.push_back(MakeApple(rt, i, hang[i]));
 
-    GameObject* count = Make("AppleCount", rt, {0, 2.4f, 0});
-    auto* tm = count->AddComponent<TextMesh>();
-    tm->fontSize = 60;
-    tm->characterSize = 0.16f;
-    tm->anchor = TextAnchor::MiddleCenter;
-    tm->alignment = TextAlignment::Center;
-    tm->color = Color::Hex(0xFFFFFF);
-    tm->sortingOrder = 3;
+    auto* tm = MakeLabel("AppleCount", rt, {0, 2.4f, 0}, "", 60, Color::Hex(0xFFFFFF), 3, 0.16f);
     basket->appleCount_txt = tm;
 
     basket->source1 = root->AddComponent<AudioSource>();
