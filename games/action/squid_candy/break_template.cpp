@@ -181,12 +181,7 @@ GameObject* BuildBreak(Transform* parent) {
     trayCol->set_isTrigger(true);
     tray->transform()->set_localPosition(kRest + Vector3{0, -0.6f, 0});
 
-    GameObject* spawn = GameObject::Create("SpawnPoint", root->transform());
-    spawn->transform()->set_position(kRest + Vector3{0, 14, 0});
-    GameObject* mid = GameObject::Create("MidPoint", root->transform());
-    mid->transform()->set_position(kRest);
-    game->SpawnPOint = spawn->transform();
-    game->spanwMidPOint = mid->transform();
+    MakeSpawnPoints(game, root->transform(), kRest);
     for (const Template& t : kCandyTemplates) game->Candies.push_back(&t);
 
     game->camerashake = camGo->AddComponent<CamerShake1>();
@@ -197,14 +192,8 @@ GameObject* BuildBreak(Transform* parent) {
 
     game->needle = BuildNeedle(root->transform(), {3.9f, -5.0f, 0}, {0, 1.5f, 0});
 
-    Canvas* canvas = kit::MakeCanvas("SquidCanvas", 5, root->transform());
-    game->canvas = canvas;
-    kit::MakeText("Hint", canvas->transform(), {.pos = {0, -230}, .size = {1000, 130}, .anchor = kit::Anchor::Top()},
-                  "Break off the candy round the shape.\nDon't touch the shape!", 44, Color::white());
-    CandyRow row = BuildCandyRow(canvas, kCandies, [game](int i) { game->SelectTheCandy(i); });
-    game->selection = row.buttons;
-    game->outlines = row.marks;
-    game->locks = row.locks;
+    MakeCandyScreen(game, root->transform(), "SquidCanvas",
+                    "Break off the candy round the shape.\nDon't touch the shape!", kCandies);
     return root;
 }
 

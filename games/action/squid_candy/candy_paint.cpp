@@ -120,6 +120,14 @@ GameObject* MakeCameraAndBackdrop(Transform* root, GameObject** backdrop) {
     return camGo;
 }
 
+Canvas* MakeHintCanvas(const std::string& name, Transform* root, const std::string& hint) {
+    Canvas* canvas = kit::MakeCanvas(name, 5, root);
+    kit::MakeText("Hint", canvas->transform(),
+                  {.pos = {0, -230}, .size = {1000, 130}, .anchor = kit::Anchor::Top()}, hint, 44,
+                  Color::white());
+    return canvas;
+}
+
 CandyRow BuildCandyRow(Canvas* canvas, const std::vector<CandyLook>& looks, std::function<void(int)> tap) {
     CandyRow row;
     const float w = 210, gap = 30;

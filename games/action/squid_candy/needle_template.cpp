@@ -185,12 +185,7 @@ GameObject* BuildNeedleGame(Transform* parent) {
     trayCol->set_size({12.3f, 14.0f});
     trayCol->set_isTrigger(true);
 
-    GameObject* spawn = GameObject::Create("SpawnPoint", root->transform());
-    spawn->transform()->set_position(kRest + Vector3{0, 14, 0});
-    GameObject* mid = GameObject::Create("MidPoint", root->transform());
-    mid->transform()->set_position(kRest);
-    game->SpawnPOint = spawn->transform();
-    game->spanwMidPOint = mid->transform();
+    MakeSpawnPoints(game, root->transform(), kRest);
     for (const Template& t : kNeedleCandyTemplates) game->Candies.push_back(&t);
 
     GameObject* fx = GameObject::Create("EndFx", root->transform());
@@ -232,14 +227,8 @@ GameObject* BuildNeedleGame(Transform* parent) {
     drag->bolt_fx->set_loop(true);
     game->needle_transform = needle->transform();
 
-    Canvas* canvas = kit::MakeCanvas("NeedleCanvas", 5, root->transform());
-    game->canvas = canvas;
-    kit::MakeText("Hint", canvas->transform(), {.pos = {0, -230}, .size = {1000, 130}, .anchor = kit::Anchor::Top()},
-                  "Trace the shape's line with the needle.\nStay on the line!", 44, Color::white());
-    CandyRow row = BuildCandyRow(canvas, kNeedleCandies, [game](int i) { game->SelectTheCandy(i); });
-    game->selection = row.buttons;
-    game->outlines = row.marks;
-    game->locks = row.locks;
+    MakeCandyScreen(game, root->transform(), "NeedleCanvas",
+                    "Trace the shape's line with the needle.\nStay on the line!", kNeedleCandies);
     return root;
 }
 
