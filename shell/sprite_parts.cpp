@@ -34,6 +34,22 @@ SpritePtr TextSprite(const std::string& name, const std::string& text, Vector2 s
     return Sprites::Make(d);
 }
 
+SpritePtr CatalogueEmoji(const std::string& game, const std::string& name, float points,
+                         const std::string& spriteName) {
+    std::string utf8 = Sprites::EmojiFor(name);
+    if (utf8.empty()) {
+        Debug::LogError(Str(game, ": the sprite catalogue has no emoji named ", name));
+        return nullptr;
+    }
+    SpriteDef d;
+    d.name = spriteName;
+    d.shape = SpriteShape::Emoji;
+    d.text = utf8;
+    d.size = {points / 100, points / 100};
+    d.pixelsPerUnit = 110;
+    return Sprites::Make(d);
+}
+
 SpriteRenderer* AddSprite(GameObject* go, const SpritePtr& s, int order, Color tint) {
     auto* sr = go->AddComponent<SpriteRenderer>(s);
     sr->sortingOrder = order;

@@ -31,6 +31,12 @@ struct TextSpriteStyle {
 engine::SpritePtr TextSprite(const std::string& name, const std::string& text, engine::Vector2 size,
                              engine::Color textColor, const TextSpriteStyle& style = {});
 
+// The catalogue emoji called name (Sprites::EmojiFor: "apple") at points on screen, from a texture a little
+// larger than that so that it stays sharp; null, and an error naming the game, where the catalogue has no
+// such emoji.
+engine::SpritePtr CatalogueEmoji(const std::string& game, const std::string& name, float points,
+                                 const std::string& spriteName);
+
 // Adds a sprite renderer drawing s at the sorting order, tinted.
 engine::SpriteRenderer* AddSprite(engine::GameObject* go, const engine::SpritePtr& s, int order,
                                   engine::Color tint = engine::Color::white());

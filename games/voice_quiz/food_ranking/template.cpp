@@ -56,14 +56,7 @@ const Board kBoards[] = {
 
 // A catalogue food at points on screen, from a texture a little larger than that.
 SpritePtr FoodPicture(const std::string& name, float points) {
-    std::string utf8 = Sprites::EmojiFor(name);
-    if (utf8.empty()) {
-        Debug::LogError(Str("FoodRanking: the sprite catalogue has no emoji named ", name));
-        return nullptr;
-    }
-    SpriteDef d{.name = "food_ranking_" + name, .shape = SpriteShape::Emoji, .size = {points / 100, points / 100},
-                .pixelsPerUnit = 110, .text = utf8};
-    return Sprites::Make(d);
+    return CatalogueEmoji("FoodRanking", name, points, "food_ranking_" + name);
 }
 
 SpritePtr NamePicture(const std::string& name) {
