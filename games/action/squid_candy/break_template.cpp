@@ -13,6 +13,7 @@
 #include "platform/render/texture.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/ui.h"
+#include "shell/burst.h"
 #include "shell/common/pools.h"
 
 using namespace engine;
@@ -113,20 +114,16 @@ const Template kCandyTemplates[] = {{"SquidCandyCircle", BuildCandy0},
 GameObject* BuildCrumbs(Transform* parent) {
     GameObject* go = GameObject::Create("Crumbs", parent);
     go->set_tag("P_6");
-    auto* ps = go->AddComponent<ParticleSystem>();
-    ps->main.playOnAwake = false;
-    ps->main.loop = false;
-    ps->main.duration = 0.1f;
-    ps->main.startLifetime = MinMax{0.5f};
-    ps->main.startSpeed = MinMax{2.5f};
-    ps->main.startSize = MinMax{0.22f};
-    ps->main.startColor = MinMaxColor{Color::Hex(0xD99536)};
-    ps->main.gravityModifier = 1.5f;
-    ps->emission.rateOverTime = MinMax{0};
-    ps->emission.SetBursts({ParticleBurst{.time = 0, .count = 14}});
-    ps->shape.radius = 0.2f;
-    ps->sortingOrder = 20;
-    go->AddComponent<CandyCrumbs>()->burst = ps;
+    go->AddComponent<CandyCrumbs>()->burst = AddBurst(go, {.color = Color::Hex(0xD99536),
+                                                           .count = 14,
+                                                           .speed = 2.5f,
+                                                           .size = 0.22f,
+                                                           .lifetime = 0.5f,
+                                                           .radius = 0.2f,
+                                                           .duration = 0.1f,
+                                                           .order = 20,
+                                                           .gravity = 1.5f,
+                                                           .shrink = false});
     go->SetActive(false);
     return go;
 }

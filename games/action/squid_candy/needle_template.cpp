@@ -12,6 +12,7 @@
 #include "platform/render/renderers.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/ui.h"
+#include "shell/burst.h"
 #include "shell/common/pools.h"
 
 using namespace engine;
@@ -190,17 +191,17 @@ GameObject* BuildNeedleGame(Transform* parent) {
 
     GameObject* fx = GameObject::Create("EndFx", root->transform());
     fx->transform()->set_position(kRest);
-    auto* ps = fx->AddComponent<ParticleSystem>();
-    ps->main.loop = false;
-    ps->main.duration = 0.2f;
-    ps->main.startLifetime = MinMax{1.2f};
-    ps->main.startSpeed = MinMax{6.0f};
-    ps->main.startSize = MinMax{0.35f};
-    ps->main.startColor = MinMaxColor{Color::Hex(0xFFEB3B)};
-    ps->emission.rateOverTime = MinMax{0};
-    ps->emission.SetBursts({ParticleBurst{.time = 0, .count = 40}});
-    ps->shape.radius = 1.0f;
-    ps->sortingOrder = 40;
+    // Played by showing it: the object waits hidden until the end.
+    AddBurst(fx, {.color = Color::Hex(0xFFEB3B),
+                  .count = 40,
+                  .speed = 6.0f,
+                  .size = 0.35f,
+                  .lifetime = 1.2f,
+                  .radius = 1.0f,
+                  .duration = 0.2f,
+                  .order = 40,
+                  .playOnAwake = true,
+                  .shrink = false});
     fx->SetActive(false);
     game->endFx = fx;
 
