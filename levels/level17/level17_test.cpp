@@ -1,15 +1,16 @@
 // Level 17 through a finger sliding the basket under the seeded drops: ten catches win once and later apples
 // change nothing, an idle basket loses 0.7 s after the countdown, and a tenth apple landing in that gap wins.
+#include "levels/level17/level17.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
 
 #include "levels/frame/level_testing.h"
-#include "levels/level17/level17.h"
+#include "platform/physics2d/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderers.h"
-#include "platform/physics2d/physics2d.h"
 #include "shell/state/game_manager.h"
 
 using namespace engine;
@@ -89,12 +90,13 @@ TEST(Level17, TheCountIsReadableOnItsPlate) {
         SpriteRenderer* plate = nullptr;
         for (SpriteRenderer* sr : tm->GetComponentsInChildren<SpriteRenderer>()) {
             Bounds p = sr->bounds();
-            if (sr->sortingOrder < tm->sortingOrder && p.min().x <= b.min().x && p.min().y <= b.min().y && p.max().x >= b.max().x &&
-                p.max().y >= b.max().y)
+            if (sr->sortingOrder < tm->sortingOrder && p.min().x <= b.min().x && p.min().y <= b.min().y &&
+                p.max().x >= b.max().x && p.max().y >= b.max().y)
                 plate = sr;
         }
         ASSERT_NE(plate, nullptr) << tm->text << " has nothing of its own behind it";
-        float hi = std::max(lum(tm->color), lum(plate->color)), lo = std::min(lum(tm->color), lum(plate->color));
+        float hi = std::max(lum(tm->color), lum(plate->color)),
+              lo = std::min(lum(tm->color), lum(plate->color));
         EXPECT_GE((hi + 0.05f) / (lo + 0.05f), 4.5f) << tm->text;
     }
 }

@@ -123,8 +123,10 @@ std::vector<Named> NamedBoxes(const std::string& name) {
         if (canvas && canvas->renderMode() != RenderMode::ScreenSpaceOverlay) cam = canvas->worldCamera();
         Vector2 a = RectTransformUtility::WorldToScreenPoint(cam, c[0]);
         Vector2 z = RectTransformUtility::WorldToScreenPoint(cam, c[2]);
-        out.push_back({b, RectTransformUtility::WorldToScreenPoint(cam, (c[0] + c[2]) * 0.5f),
-                       {std::min(a.x, z.x), std::min(a.y, z.y)}, {std::max(a.x, z.x), std::max(a.y, z.y)}});
+        out.push_back({b,
+                       RectTransformUtility::WorldToScreenPoint(cam, (c[0] + c[2]) * 0.5f),
+                       {std::min(a.x, z.x), std::min(a.y, z.y)},
+                       {std::max(a.x, z.x), std::max(a.y, z.y)}});
     }
     return out;
 }

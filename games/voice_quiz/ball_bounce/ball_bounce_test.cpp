@@ -228,7 +228,8 @@ TEST_F(BallBounceTest, TheTutorialCardLeavesTheBallInSightAtEveryHeight) {
     auto* card = dynamic_cast<RectTransform*>(m->tutorialObj->transform());
     ASSERT_NE(card, nullptr);
     Canvas* canvas = m->tutorialObj->GetComponentInParent<Canvas>();
-    const Camera* ui = canvas && canvas->renderMode() != RenderMode::ScreenSpaceOverlay ? canvas->worldCamera() : nullptr;
+    const Camera* ui =
+        canvas && canvas->renderMode() != RenderMode::ScreenSpaceOverlay ? canvas->worldCamera() : nullptr;
     const Vector3 rest = ball()->transform()->position() - Vector3{0, y(), 0};
     for (float h = 0; h <= 4.5f + 1e-3f; h += 0.75f)
         for (float edge : {-0.28f, 0.f, 0.28f}) {

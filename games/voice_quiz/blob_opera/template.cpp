@@ -174,14 +174,15 @@ CharacterGroup* BuildSlot(Transform* root, Canvas* canvas, int i, const Shapes& 
     g->sound_spOff = Sprites::Get("emoji:🔇");
     g->music_spOn = Sprites::Get("emoji:🎤");
     g->music_spOff = Sprites::Get("emoji:🌟");
-    Button* mute =
-        kit::MakeSpriteButton("Mute" + std::to_string(i + 1), panel->transform(),
-                              Box{.pos = {-61, 63}, .size = {kPanelKey, kPanelKey}}, "emoji:🔊", [g] { g->Mute(); });
+    Button* mute = kit::MakeSpriteButton("Mute" + std::to_string(i + 1), panel->transform(),
+                                         Box{.pos = {-61, 63}, .size = {kPanelKey, kPanelKey}}, "emoji:🔊",
+                                         [g] { g->Mute(); });
     Button* solo = kit::MakeSpriteButton("Solo" + std::to_string(i + 1), panel->transform(),
                                          Box{.pos = {61, 63}, .size = {kPanelKey, kPanelKey}}, "emoji:🎤",
                                          [g] { g->MuteOtherByMusic(); });
     kit::MakeSpriteButton("Close" + std::to_string(i + 1), panel->transform(),
-                          Box{.pos = {0, -63}, .size = {kPanelKey, kPanelKey}}, "emoji:❌", [g] { g->CloseAll(); });
+                          Box{.pos = {0, -63}, .size = {kPanelKey, kPanelKey}}, "emoji:❌",
+                          [g] { g->CloseAll(); });
     g->soundImg = mute->GetComponent<Image>();
     g->musicImg = solo->GetComponent<Image>();
     panel->gameObject()->SetActive(false);

@@ -22,7 +22,7 @@ constexpr int kSingers = 4;
 constexpr float kSingerSpacing = 2.6f;
 constexpr float kSingerY = 0.6f;
 constexpr float kPxPerUnit = 100;  // the canvas reference height over the camera's view height
-constexpr float kPanelKey = 120;  // a finger
+constexpr float kPanelKey = 120;   // a finger
 
 SpriteRenderer* Shape(const std::string& name, Transform* parent, const SpriteDef& def, Vector3 at,
                       int order) {
@@ -147,14 +147,15 @@ Character* BuildCharacter(Transform* root, Canvas* canvas, int i, const Animator
     ch->soundOff = Sprites::Get("emoji:🔇");
     ch->musicOn = Sprites::Get("emoji:🎶");
     ch->musicOff = Sprites::Get("emoji:🔕");
-    Button* mute =
-        kit::MakeSpriteButton("Mute" + std::to_string(i + 1), panel->transform(),
-                              Box{.pos = {-61, 63}, .size = {kPanelKey, kPanelKey}}, "emoji:🔊", [ch] { ch->SetTheSound(); });
-    Button* solo =
-        kit::MakeSpriteButton("Music" + std::to_string(i + 1), panel->transform(),
-                              Box{.pos = {61, 63}, .size = {kPanelKey, kPanelKey}}, "emoji:🎶", [ch] { ch->SetTheMusic(); });
+    Button* mute = kit::MakeSpriteButton("Mute" + std::to_string(i + 1), panel->transform(),
+                                         Box{.pos = {-61, 63}, .size = {kPanelKey, kPanelKey}}, "emoji:🔊",
+                                         [ch] { ch->SetTheSound(); });
+    Button* solo = kit::MakeSpriteButton("Music" + std::to_string(i + 1), panel->transform(),
+                                         Box{.pos = {61, 63}, .size = {kPanelKey, kPanelKey}}, "emoji:🎶",
+                                         [ch] { ch->SetTheMusic(); });
     kit::MakeSpriteButton("TakeOff" + std::to_string(i + 1), panel->transform(),
-                          Box{.pos = {0, -63}, .size = {kPanelKey, kPanelKey}}, "emoji:❌", [ch] { ch->CancelTheMusic(); });
+                          Box{.pos = {0, -63}, .size = {kPanelKey, kPanelKey}}, "emoji:❌",
+                          [ch] { ch->CancelTheMusic(); });
     ch->sound = mute->GetComponent<Image>();
     ch->music = solo->GetComponent<Image>();
     ch->_panel = panel->gameObject();
