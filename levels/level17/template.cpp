@@ -77,7 +77,7 @@ GameObject* BuildLevel17(Transform* parent) {
     auto* tm = MakeLabel("AppleCount", rt, {0, 2.4f, 0}, "", 60, Color::Hex(0xFFFFFF), 3, 0.16f);
     basket->appleCount_txt = tm;
     // A dark plate under the white count: it spans the trunk and the pale sky beside it.
-    AddSprite(Make("CountPlate", count->transform(), {0, 0, 0.05f}),
+    AddSprite(Make("CountPlate", tm->transform(), {0, 0, 0.05f}),
               Sprites::Shape(SpriteShape::RoundedRect, Color::white(), {3.4f, 1.3f}), 2)
         ->color = Color::Hex(0x4E342E);
 
