@@ -154,6 +154,31 @@ void DrawFrame(benchmark::State& st, const std::string& name) {
     if (Debug::errorCount() > errors) st.counters["errors"] = Debug::errorCount() - errors;
 }
 
+// One frame of a measured loop, by name, for instruction counts of just these frames
+// (valgrind --tool=callgrind --toggle-collect=*MeasuredFrame*).
+[[gnu::noinline]] void MeasuredFrame(Context& ctx) { ctx.Frame(kFrame); }
+
+// A menu frame painted by the software renderer at 1080x1920, as headless shots and the contact sheet paint it,
+// after 5 s at the menu.
+void SoftwareMenuFrame(benchmark::State& st) {
+    Run run;
+    if (!BootToMenu(run.ctx()).ok) {
+        st.SkipWithError("the menu never showed");
+        return;
+    }
+    if (!Render().UseSdlHeadless()) {
+        st.SkipWithError("no software renderer");
+        return;
+    }
+    Render().paintEveryFrame = false;  // the 5 s only run; painting starts with a frame that fills the caches
+    for (int i = 0; i < 5 * 60; ++i) run.ctx().Frame(kFrame);
+    Render().paintEveryFrame = true;
+    run.ctx().Frame(kFrame);
+    for (auto _ : st) MeasuredFrame(run.ctx());
+    st.counters["triangles"] = (double)Render().painter().stats().triangles;
+    st.counters["drawCalls"] = (double)Render().painter().stats().drawCalls;
+}
+
 // The merge game with 60 pieces resting in its jar and a held piece: the frame a long sitting comes to.
 // The pieces are kept from merging so that the board stays full while it is measured.
 void MergeBoardFrame(benchmark::State& st) {
@@ -245,6 +270,7 @@ int main(int argc, char** argv) {
         ->Iterations(10)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SoftwareMenuFrame", SoftwareMenuFrame)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MergeBoard60", MergeBoardFrame)->Unit(benchmark::kMicrosecond);
     std::vector<std::string> names;
     {
