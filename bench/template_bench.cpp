@@ -136,6 +136,10 @@ void TemplateFrame(benchmark::State& st, const std::string& name) {
     if (Debug::errorCount() > errors) st.counters["errors"] = Debug::errorCount() - errors;
 }
 
+// One frame of a measured loop, by name, for instruction counts of just these frames
+// (valgrind --tool=callgrind --toggle-collect=*MeasuredFrame*).
+[[gnu::noinline]] void MeasuredFrame(Context& ctx) { ctx.Frame(kFrame); }
+
 // A template's frame after 2 s of play with the drawing pass run into the null painter: what a frame costs on the
 // engine's side before the back end rasterises (3D meshes projected, culled, lit and sorted; sprites batched).
 void DrawFrame(benchmark::State& st, const std::string& name) {
@@ -148,15 +152,11 @@ void DrawFrame(benchmark::State& st, const std::string& name) {
     Render().paintWithNullBackend = true;
     for (int i = 0; i < kWarmUpFrames; ++i) run.ctx().Frame(kFrame);
     int errors = Debug::errorCount();
-    for (auto _ : st) run.ctx().Frame(kFrame);
+    for (auto _ : st) MeasuredFrame(run.ctx());
     st.counters["triangles"] = (double)Render().painter().stats().triangles;
     st.counters["drawCalls"] = (double)Render().painter().stats().drawCalls;
     if (Debug::errorCount() > errors) st.counters["errors"] = Debug::errorCount() - errors;
 }
-
-// One frame of a measured loop, by name, for instruction counts of just these frames
-// (valgrind --tool=callgrind --toggle-collect=*MeasuredFrame*).
-[[gnu::noinline]] void MeasuredFrame(Context& ctx) { ctx.Frame(kFrame); }
 
 // A menu frame painted by the software renderer at 1080x1920, as headless shots and the contact sheet paint it,
 // after 5 s at the menu.
