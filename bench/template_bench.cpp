@@ -17,6 +17,7 @@
 #include "games/puzzle/trace_outline/trace_outline.h"
 #include "platform/core/engine.h"
 #include "platform/device/device.h"
+#include "platform/render/render_system.h"
 #include "platform/sdk/sdk.h"
 #include "platform/store/prefs.h"
 #include "shell/levels_manager.h"
@@ -135,6 +136,49 @@ void TemplateFrame(benchmark::State& st, const std::string& name) {
     if (Debug::errorCount() > errors) st.counters["errors"] = Debug::errorCount() - errors;
 }
 
+// One frame of a measured loop, by name, for instruction counts of just these frames
+// (valgrind --tool=callgrind --toggle-collect=*MeasuredFrame*).
+[[gnu::noinline]] void MeasuredFrame(Context& ctx) { ctx.Frame(kFrame); }
+
+// A template's frame after 2 s of play with the drawing pass run into the null painter: what a frame costs on the
+// engine's side before the back end rasterises (3D meshes projected, culled, lit and sorted; sprites batched).
+void DrawFrame(benchmark::State& st, const std::string& name) {
+    Run run;
+    std::string err;
+    if (!StartEntry(run.ctx(), name, err)) {
+        st.SkipWithError(err.c_str());
+        return;
+    }
+    Render().paintWithNullBackend = true;
+    for (int i = 0; i < kWarmUpFrames; ++i) run.ctx().Frame(kFrame);
+    int errors = Debug::errorCount();
+    for (auto _ : st) MeasuredFrame(run.ctx());
+    st.counters["triangles"] = (double)Render().painter().stats().triangles;
+    st.counters["drawCalls"] = (double)Render().painter().stats().drawCalls;
+    if (Debug::errorCount() > errors) st.counters["errors"] = Debug::errorCount() - errors;
+}
+
+// A menu frame painted by the software renderer at 1080x1920, as headless shots and the contact sheet paint it,
+// after 5 s at the menu.
+void SoftwareMenuFrame(benchmark::State& st) {
+    Run run;
+    if (!BootToMenu(run.ctx()).ok) {
+        st.SkipWithError("the menu never showed");
+        return;
+    }
+    if (!Render().UseSdlHeadless()) {
+        st.SkipWithError("no software renderer");
+        return;
+    }
+    Render().paintEveryFrame = false;  // the 5 s only run; painting starts with a frame that fills the caches
+    for (int i = 0; i < 5 * 60; ++i) run.ctx().Frame(kFrame);
+    Render().paintEveryFrame = true;
+    run.ctx().Frame(kFrame);
+    for (auto _ : st) MeasuredFrame(run.ctx());
+    st.counters["triangles"] = (double)Render().painter().stats().triangles;
+    st.counters["drawCalls"] = (double)Render().painter().stats().drawCalls;
+}
+
 // The merge game with 60 pieces resting in its jar and a held piece: the frame a long sitting comes to.
 // The pieces are kept from merging so that the board stays full while it is measured.
 void MergeBoardFrame(benchmark::State& st) {
@@ -226,6 +270,7 @@ int main(int argc, char** argv) {
         ->Iterations(10)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SoftwareMenuFrame", SoftwareMenuFrame)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MergeBoard60", MergeBoardFrame)->Unit(benchmark::kMicrosecond);
     std::vector<std::string> names;
     {
@@ -235,6 +280,8 @@ int main(int argc, char** argv) {
     for (const std::string& n : names)
         benchmark::RegisterBenchmark(("Frame/" + n).c_str(), TemplateFrame, n)->Unit(benchmark::kMicrosecond);
 
+    for (const char* n : {"BasketBall", "FreeFlow"})
+        benchmark::RegisterBenchmark((std::string("DrawFrame/") + n).c_str(), DrawFrame, n)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("TraceOutline/Stamp", TraceOutlineStamp, false)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("TraceOutline/StampAndSoftwareSurface", TraceOutlineStamp, true)
         ->Unit(benchmark::kMicrosecond);

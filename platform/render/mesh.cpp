@@ -315,15 +315,14 @@ Bounds MeshRenderer::bounds() const {
 namespace {
 Color Shade(FrameContext& f, Vector3 p, Vector3 n) {
     Color acc = RenderSettings::ambientLight;
-    bool any = false;
-    for (Light* l : f.lights) {
-        if (!l->isActiveAndEnabled()) continue;
-        any = true;
+    const auto& lights = f.LightData();
+    for (const FrameContext::LightInfo& li : lights) {
+        const Light* l = li.light;
         if (l->type == LightType::Directional) {
-            float k = std::max(0.f, Vector3::Dot(n, -l->transform()->forward()));
+            float k = std::max(0.f, Vector3::Dot(n, li.at));
             acc = acc + l->color * (k * l->intensity);
         } else {
-            Vector3 d = l->transform()->position() - p;
+            Vector3 d = li.at - p;
             float dist = d.magnitude();
             if (dist >= l->range || dist < 1e-5f) continue;
             float att = 1 - dist / l->range;
@@ -331,13 +330,20 @@ Color Shade(FrameContext& f, Vector3 p, Vector3 n) {
             acc = acc + l->color * (k * l->intensity);
         }
     }
-    if (!any) {
+    if (lights.empty()) {
         // no light in the scene: a soft light over the camera's shoulder keeps shapes readable
         Vector3 dir = (f.camForward() + Vector3{0.3f, -0.5f, 0}).normalized();
         acc = acc + Color(0.75f, 0.75f, 0.72f) * std::max(0.f, Vector3::Dot(n, -dir));
     }
     return acc;
 }
+
+// Per-vertex scratch of the mesh being collected, kept between meshes and frames.
+struct MeshScratch {
+    std::vector<Vector3> world, cam;
+    std::vector<Vector2> surface;  // projected corners in front of the near plane
+    std::vector<unsigned> outside;
+};
 }  // namespace
 
 void MeshRenderer::Collect(FrameContext& f) {
@@ -347,10 +353,22 @@ void MeshRenderer::Collect(FrameContext& f) {
     int nv = mesh.vertexCount();
     if (nv == 0) return;
     Matrix4x4 m = transform()->localToWorldMatrix();
-    std::vector<Vector3> world(nv), cam(nv);
+    thread_local MeshScratch scratch;
+    auto& world = scratch.world;
+    auto& cam = scratch.cam;
+    auto& surface = scratch.surface;
+    auto& outside = scratch.outside;
+    world.resize(nv);
+    cam.resize(nv);
+    surface.resize(nv);
+    outside.resize(nv);
+    const bool persp = f.perspective();
+    const float nearZ = f.nearZ();
     for (int i = 0; i < nv; ++i) {
         world[i] = m.MultiplyPoint3x4(mesh.vertices[i]);
         cam[i] = f.ToCam(world[i]);
+        outside[i] = f.Outside(cam[i]);
+        if (!persp || cam[i].z >= nearZ) surface[i] = f.CamToSurface(cam[i]);
     }
     bool mirrored = Vector3::Dot(Vector3::Cross(m.MultiplyVector({1, 0, 0}), m.MultiplyVector({0, 1, 0})),
                                  m.MultiplyVector({0, 0, 1})) < 0;
@@ -369,16 +387,16 @@ void MeshRenderer::Collect(FrameContext& f) {
             int a = tris[i], b = tris[i + 1], c = tris[i + 2];
             if (a < 0 || b < 0 || c < 0 || a >= nv || b >= nv || c >= nv) continue;
             float zmax = std::max({cam[a].z, cam[b].z, cam[c].z}), zmin = std::min({cam[a].z, cam[b].z, cam[c].z});
-            if (zmax < f.nearZ() && f.perspective()) continue;
+            if (zmax < nearZ && persp) continue;
             if (zmin > farZ) continue;
+            if (outside[a] & outside[b] & outside[c]) continue;  // wholly beyond one side of the view
             Vector3 fn = Vector3::Cross(world[b] - world[a], world[c] - world[a]);
             if (mirrored) fn = -fn;
-            Vector3 toCam = f.perspective() ? f.camPosition() - world[a] : -f.camForward();
+            Vector3 toCam = persp ? f.camPosition() - world[a] : -f.camForward();
             if (!twoSided && Vector3::Dot(fn, toCam) <= 0) continue;
             Vector3 n = fn.normalized();
             if (twoSided && Vector3::Dot(n, toCam) < 0) n = -n;
             Color light = lit ? Shade(f, (world[a] + world[b] + world[c]) / 3, n) : Color::white();
-            Vector3 pts[3] = {cam[a], cam[b], cam[c]};
             Vector2 uvs[3];
             Color cols[3];
             int ids[3] = {a, b, c};
@@ -389,9 +407,19 @@ void MeshRenderer::Collect(FrameContext& f) {
                 Color c0 = albedo * vc;
                 cols[k] = {Mathf::Clamp01(c0.r * light.r), Mathf::Clamp01(c0.g * light.g), Mathf::Clamp01(c0.b * light.b), c0.a};
             }
+            float depth = (cam[a].z + cam[b].z + cam[c].z) / 3;
+            if (!persp || zmin >= nearZ) {
+                // wholly in front of the near plane: the corners projected once per vertex above
+                FrameContext::Tri& t = f.tris.emplace_back();
+                for (int k = 0; k < 3; ++k) t.v[k] = {surface[ids[k]], cols[k], uvs[k]};
+                t.tex = tex;
+                t.blend = blend;
+                f.AddItem(this, (int)f.tris.size() - 1, depth);
+                continue;
+            }
+            Vector3 pts[3] = {cam[a], cam[b], cam[c]};
             int first = (int)f.tris.size();
             int added = f.AddCamPolygonTris(tex, blend, pts, uvs, cols, 3);
-            float depth = (cam[a].z + cam[b].z + cam[c].z) / 3;
             for (int k = 0; k < added; ++k) f.AddItem(this, first + k, depth);
         }
     }

@@ -87,11 +87,13 @@ public:
     void DrawGeometry(const Texture* tex, std::span<const Vertex> v, std::span<const int> idx) override {
         if (idx.empty() || v.empty()) return;
         CountDraw(idx.size());
-        SDL_Texture* t = tex ? Upload(*tex) : nullptr;
+        bool texOpaque = false;
+        SDL_Texture* t = tex ? Upload(*tex, texOpaque) : nullptr;
         if (tex && !t) return;
         if (recording_) {
             Cmd& k = cmds_.emplace_back();
             k.tex = t;
+            k.texOpaque = texOpaque;
             k.id = tex ? tex->id() : 0;
             k.version = tex ? tex->version() : 0;
             k.w = tex ? tex->width() : 0;
@@ -107,15 +109,20 @@ public:
             k.in = idx.size();
             return;
         }
-        DrawNow(tex, t, tex ? tex->width() : 0, tex ? tex->height() : 0, v, idx);
+        DrawNow(tex, t, texOpaque, tex ? tex->width() : 0, tex ? tex->height() : 0, v, idx);
     }
-    void DrawNow(const Texture* tex, SDL_Texture* t, int W, int H, std::span<const Vertex> v, std::span<const int> idx) {
+    // texOpaque: every pixel of the texture has alpha 255.
+    void DrawNow(const Texture* tex, SDL_Texture* t, bool texOpaque, int W, int H, std::span<const Vertex> v,
+                 std::span<const int> idx) {
         SDL_BlendMode bm = Blend();
         if (t) SDL_SetTextureBlendMode(t, bm);
         else SDL_SetRenderDrawBlendMode(r_, bm);
+        texOpaque_ = !t || texOpaque;
         idx_.clear();
         verts_.clear();
         int n = (int)v.size();
+        // An opaque triangle blends to itself: runs of them are drawn without the per-pixel blend.
+        const bool canSkipBlend = blend_ == BlendMode::Alpha && texOpaque_;
         for (size_t i = 0; i + 2 < idx.size(); i += 3) {
             int a = idx[i], b = idx[i + 1], c = idx[i + 2];
             if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
@@ -125,10 +132,25 @@ public:
                 i += 3;
                 continue;
             }
+            size_t at = verts_.size();
             for (int k : {a, b, c}) {
                 idx_.push_back((int)verts_.size());
                 verts_.push_back(ToSdl(v[k]));
             }
+            bool opaque = canSkipBlend && verts_[at].color.a == 255 && verts_[at + 1].color.a == 255 &&
+                          verts_[at + 2].color.a == 255;
+            if (at > 0 && opaque != runOpaque_) {
+                // the run so far goes out first, in its own blending
+                SDL_Vertex last[3] = {verts_[at], verts_[at + 1], verts_[at + 2]};
+                verts_.resize(at);
+                idx_.resize(at);
+                FlushTriangles(t);
+                for (const SDL_Vertex& lv : last) {
+                    idx_.push_back((int)verts_.size());
+                    verts_.push_back(lv);
+                }
+            }
+            runOpaque_ = opaque;
         }
         FlushTriangles(t);
     }
@@ -159,11 +181,22 @@ private:
         o.tex_coord = {v.uv.x, 1 - v.uv.y};
         return o;
     }
+    // Draws the queued triangles: a run of opaque ones without blending (the renderer takes the blend mode with
+    // each draw, so the texture's or the colour's mode is set back at once).
     void FlushTriangles(SDL_Texture* t) {
         if (idx_.empty()) return;
+        if (runOpaque_) {
+            if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+            else SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        }
         SDL_RenderGeometry(r_, t, verts_.data(), (int)verts_.size(), idx_.data(), (int)idx_.size());
+        if (runOpaque_) {
+            if (t) SDL_SetTextureBlendMode(t, Blend());
+            else SDL_SetRenderDrawBlendMode(r_, Blend());
+        }
         idx_.clear();
         verts_.clear();
+        runOpaque_ = false;
     }
     // A quad whose corners a, b, c, d form a rectangle (any rotation) with one colour and
     // axis-aligned texture coordinates: drawn with one copy. False when it is not such a quad.
@@ -207,6 +240,7 @@ private:
         if (mirrored) flip ^= SDL_FLIP_VERTICAL;
         // texture coordinates outside 0..1 would need wrapping, which copies cannot do
         if (u0 < -1e-4f || v0 < -1e-4f || u1 > 1.0001f || v1 > 1.0001f) return false;
+        SDL_Texture* const drawn = t;
         SDL_Rect src{(int)std::lround(u0 * W), (int)std::lround((1 - v1) * H), 0, 0};
         src.w = std::max(1, (int)std::lround(u1 * W) - src.x);
         src.h = std::max(1, (int)std::lround((1 - v0) * H) - src.y);
@@ -226,11 +260,15 @@ private:
                     col = {255, 255, 255, 255};
                 }
         }
+        // an opaque picture at full alpha blends to itself (a prepared copy has its own mode already)
+        bool unblended = texOpaque_ && t == drawn && col.a == 255 && blend_ == BlendMode::Alpha;
+        if (unblended) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(t, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(t, col.a);
         SDL_RenderCopyExF(r_, t, &src, &dst, mirrored ? angle : -angle, nullptr, (SDL_RendererFlip)flip);
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
+        if (unblended) SDL_SetTextureBlendMode(t, Blend());
         return true;
     }
     SDL_BlendMode Blend() const {
@@ -246,7 +284,8 @@ private:
         int y0 = (int)std::floor(kReferenceHeight - r.yMax()), y1 = (int)std::ceil(kReferenceHeight - r.y);
         return {x0, y0, x1 - x0, y1 - y0};
     }
-    SDL_Texture* Upload(const Texture& t) {
+    // The texture's copy on the renderer, brought up to date; opaque: every pixel's alpha is 255.
+    SDL_Texture* Upload(const Texture& t, bool& opaque) {
         if (t.width() == 0 || t.height() == 0) return nullptr;
         auto& e = cache_[t.id()];
         e.used = frame_;
@@ -263,10 +302,11 @@ private:
             SDL_SetTextureScaleMode(e.tex, t.pointFilter ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         }
         if (e.version != t.version()) {
-            ToFormat(t.pixels().data(), t.width() * t.height(), swizzled_);
+            e.opaque = ToFormat(t.pixels().data(), t.width() * t.height(), swizzled_);
             SDL_UpdateTexture(e.tex, nullptr, swizzled_.data(), t.width() * 4);
             e.version = t.version();
         }
+        opaque = e.opaque;
         return e.tex;
     }
     // SDL's blended fill of the software renderer, the same sums per pixel, in a loop the compiler can widen:
@@ -335,22 +375,25 @@ private:
         }
         return e.tex;
     }
-    // RGBA bytes into the surfaces' format, B, G, R, A in memory.
-    static void ToFormat(const uint8_t* rgba, int count, std::vector<uint8_t>& out) {
+    // RGBA bytes into the surfaces' format, B, G, R, A in memory; true when every alpha is 255.
+    static bool ToFormat(const uint8_t* rgba, int count, std::vector<uint8_t>& out) {
         out.resize((size_t)count * 4);
+        uint8_t all = 255;
         for (int i = 0; i < count; ++i) {
             out[i * 4 + 0] = rgba[i * 4 + 2];
             out[i * 4 + 1] = rgba[i * 4 + 1];
             out[i * 4 + 2] = rgba[i * 4 + 0];
             out[i * 4 + 3] = rgba[i * 4 + 3];
+            all &= rgba[i * 4 + 3];
         }
+        return all == 255;
     }
     struct Entry {
         SDL_Texture* tex = nullptr;
         unsigned version = 0;
         long used = 0;
         int w = 0, h = 0;
-        bool opaque = false;  // prepared copies: every pixel's alpha is 255
+        bool opaque = false;  // every pixel's alpha is 255
     };
     struct PreparedKey {
         uint64_t id;
@@ -368,6 +411,8 @@ private:
     std::vector<SDL_Texture*> doomed_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;
+    bool runOpaque_ = false;  // the queued triangles are opaque
+    bool texOpaque_ = false;  // the texture being drawn (or none) has no transparent pixel
     long frame_ = 0;
 
 protected:
@@ -381,6 +426,7 @@ protected:
         Color color;
         Rect area, clip;
         SDL_Texture* tex = nullptr;
+        bool texOpaque = false;
         uint64_t id = 0;
         unsigned version = 0;
         int w = 0, h = 0;
@@ -392,7 +438,7 @@ protected:
             };
             return clear == o.clear && hasArea == o.hasArea && hasClip == o.hasClip && color == o.color &&
                    same(area, o.area) && same(clip, o.clip) && tex == o.tex && id == o.id && version == o.version &&
-                   w == o.w && h == o.h && blend == o.blend && v0 == o.v0 && vn == o.vn && i0 == o.i0 && in == o.in;
+                   texOpaque == o.texOpaque && w == o.w && h == o.h && blend == o.blend && v0 == o.v0 && vn == o.vn && i0 == o.i0 && in == o.in;
         }
     };
     bool recording_ = false;
@@ -417,7 +463,9 @@ protected:
     }
     // Whether a recorded draw paints every pixel of the frame with an opaque colour: what came before is hidden.
     bool CoversFrame(const Cmd& k) const {
-        if (k.clear) return !k.hasArea;
+        if (k.clear)
+            return !k.hasArea ||
+                   (k.area.x <= 0 && k.area.y <= 0 && k.area.xMax() >= kReferenceWidth && k.area.yMax() >= kReferenceHeight);
         if (k.tex || k.hasClip || k.in != 6 || k.vn != 4) return false;
         const Vertex* v = lastVerts_.data() + k.v0;
         float x0 = v[0].pos.x, x1 = v[0].pos.x, y0 = v[0].pos.y, y1 = v[0].pos.y;
@@ -438,15 +486,15 @@ protected:
                      v[1].pos.y != v[3].pos.y && (v[1].pos.x == v[0].pos.x) != (v[1].pos.y == v[0].pos.y);
         return opaque && corners == 4 && spans && x0 <= 0 && y0 <= 0 && x1 >= kReferenceWidth && y1 >= kReferenceHeight;
     }
-    // Draws the last recorded frame into the current target, from its last draw that covers the whole frame.
-    void ReplayLast() {
-        BlendMode keep = blend_;
-        size_t from = 0;
+    // The last recorded draw that covers the whole frame (0 when none): nothing before it shows.
+    size_t FirstShown() const {
         for (size_t i = lastCmds_.size(); i-- > 0;)
-            if (CoversFrame(lastCmds_[i])) {
-                from = i;
-                break;
-            }
+            if (CoversFrame(lastCmds_[i])) return i;
+        return 0;
+    }
+    // Draws the last recorded frame into the current target, from its draw number from.
+    void ReplayLast(size_t from) {
+        BlendMode keep = blend_;
         for (size_t i = from; i < lastCmds_.size(); ++i) {
             const Cmd& k = lastCmds_[i];
             if (k.clear) {
@@ -457,7 +505,7 @@ protected:
             clips_.clear();
             if (k.hasClip) clips_.push_back(k.clip);
             ClipChanged();
-            DrawNow(nullptr, k.tex, k.w, k.h, std::span<const Vertex>(lastVerts_.data() + k.v0, k.vn),
+            DrawNow(nullptr, k.tex, k.texOpaque, k.w, k.h, std::span<const Vertex>(lastVerts_.data() + k.v0, k.vn),
                     std::span<const int>(lastIdx_.data() + k.i0, k.in));
         }
         blend_ = keep;
@@ -603,9 +651,19 @@ public:
             stale_ = false;
             SDL_SetRenderTarget(r_, nullptr);
             SDL_RenderSetClipRect(r_, nullptr);
-            SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+            size_t from = FirstShown();
+            Rgba8 bg{0, 0, 0, 255};  // the letterbox bars
+            int ow = 0, oh = 0;
+            SDL_GetRendererOutputSize(r_, &ow, &oh);
+            if (from < lastCmds_.size() && lastCmds_[from].clear && CoversFrame(lastCmds_[from]) &&
+                (long)ow * kReferenceHeight == (long)oh * kReferenceWidth) {
+                // the frame fills the window and begins with a clear of all of it: one clear of the window does both
+                bg = ToRgba8(lastCmds_[from].color);
+                ++from;
+            }
+            SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, bg.a);
             SDL_RenderClear(r_);
-            ReplayLast();
+            ReplayLast(from);
             SDL_RenderPresent(r_);
             ++presented_;
         }
@@ -617,7 +675,7 @@ public:
     void DrawLastIntoTarget() {
         SDL_SetRenderTarget(r_, target_);
         toWindow_ = false;
-        ReplayLast();
+        ReplayLast(FirstShown());
         toWindow_ = true;
         SDL_RenderFlush(r_);
     }

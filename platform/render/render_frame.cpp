@@ -1,6 +1,7 @@
 // One camera's frame: projection, near-plane clipping, draw items and batching.
 #include "platform/render/render_frame.h"
 
+#include "platform/render/mesh.h"
 #include "platform/render/renderers.h"
 
 namespace engine {
@@ -43,11 +44,16 @@ FrameContext::FrameContext(Camera& c, Painter& p, long f) : cam(c), painter(p), 
     size_ = c.orthographicSize;
     tanHalf_ = std::tan(c.fieldOfView * 0.5f * kDeg2Rad);
     near_ = std::max(1e-3f, c.nearClipPlane);
+    view = CameraView(c, p);
+    Rect pr = c.pixelRect();
+    aspect_ = pr.height > 0 ? pr.width / pr.height : 1;
+}
+
+Rect FrameContext::CameraView(const Camera& c, const Painter& p) {
     Rect pr = c.pixelRect();
     // the painter may be a different size than the camera's target (a scaled shot)
     float kx = (float)p.width() / std::max(1, c.targetWidth()), ky = (float)p.height() / std::max(1, c.targetHeight());
-    view = {pr.x * kx, pr.y * ky, pr.width * kx, pr.height * ky};
-    aspect_ = pr.height > 0 ? pr.width / pr.height : 1;
+    return {pr.x * kx, pr.y * ky, pr.width * kx, pr.height * ky};
 }
 
 void FrameContext::AddItem(Renderer* r, int sub, float depth) {
@@ -56,6 +62,25 @@ void FrameContext::AddItem(Renderer* r, int sub, float depth) {
 }
 
 Vector3 FrameContext::ToCam(Vector3 w) const { return invRot_ * (w - pos_); }
+
+unsigned FrameContext::Outside(Vector3 c) const {
+    if (warp.active()) return 0;
+    // the view's side planes: through the eye for a perspective camera, at the half extents for an orthographic one
+    float hh = ortho_ ? size_ : c.z * tanHalf_;
+    float hw = hh * aspect_;
+    return (c.x < -hw ? 1u : 0u) | (c.x > hw ? 2u : 0u) | (c.y < -hh ? 4u : 0u) | (c.y > hh ? 8u : 0u);
+}
+
+const std::vector<FrameContext::LightInfo>& FrameContext::LightData() {
+    if (!lightDataReady_) {
+        lightDataReady_ = true;
+        for (Light* l : lights)
+            if (l->isActiveAndEnabled())
+                lightData_.push_back({l, l->type == LightType::Directional ? -l->transform()->forward()
+                                                                           : l->transform()->position()});
+    }
+    return lightData_;
+}
 
 Vector2 FrameContext::Warp(Vector2 s) const {
     if (!warp.active()) return s;

@@ -46,6 +46,8 @@ struct ScreenWarp {
 class FrameContext {
 public:
     FrameContext(Camera& cam, Painter& p, long frame);
+    // The camera's viewport on a painter's surface (the painter may be a different size than the camera's target).
+    static Rect CameraView(const Camera& cam, const Painter& p);
     Camera& cam;
     Painter& painter;
     long frame;
@@ -72,6 +74,17 @@ public:
     };
     std::vector<Tri> tris;
 
+    // Which sides of the camera's view a camera-space point lies beyond (bits: left, right, bottom, top); a
+    // triangle whose three corners share a bit shows nothing. 0 while a screen warp moves the picture.
+    unsigned Outside(Vector3 c) const;
+    // The active lights' data a mesh shades with, worked out once a frame: -forward of directional lights,
+    // the position of the others.
+    struct LightInfo {
+        const Light* light;
+        Vector3 at;
+    };
+    const std::vector<LightInfo>& LightData();
+
     // Camera space (x right, y up, z forward) and the surface.
     Vector3 ToCam(Vector3 world) const;
     Vector2 CamToSurface(Vector3 c) const;  // c.z must be past the near plane for perspective
@@ -92,6 +105,8 @@ public:
 private:
     int ClipNear(const Vector3* pts, const Vector2* uvs, const Color* cols, int n, Vector3* op, Vector2* ou,
                  Color* oc) const;
+    std::vector<LightInfo> lightData_;
+    bool lightDataReady_ = false;
     Quaternion invRot_;
     Vector3 pos_, fwd_;
     bool ortho_;

@@ -145,11 +145,19 @@ void RenderSystem::RenderFrame(Painter& p) {
             tp.EndFrame();
         }
     p.BeginFrame();
+    // A screen camera that clears the whole screen with an opaque colour hides the scenes of the screen cameras
+    // drawn before it (a game's own camera over the shell's): those are not collected and drawn for nothing.
+    size_t firstSeen = 0;
+    for (size_t i = cams.size(); i-- > 0;)
+        if (!cams[i]->targetTexture && ClearsWholeSurface(*cams[i], p)) {
+            firstSeen = i;
+            break;
+        }
     bool any = false;
-    for (Camera* c : cams) {
-        if (c->targetTexture) continue;
+    for (size_t i = 0; i < cams.size(); ++i) {
+        if (cams[i]->targetTexture) continue;
         any = true;
-        RenderCamera(*c, p);
+        RenderCamera(*cams[i], p, i >= firstSeen);
     }
     if (!any) p.Clear(Color::black());
     for (auto& l : std::vector<Layer>(layers_)) {
@@ -158,7 +166,13 @@ void RenderSystem::RenderFrame(Painter& p) {
     p.EndFrame();
 }
 
-void RenderSystem::RenderCamera(Camera& cam, Painter& target) {
+bool RenderSystem::ClearsWholeSurface(const Camera& cam, const Painter& p) {
+    if (cam.clearFlags != CameraClearFlags::SolidColor && cam.clearFlags != CameraClearFlags::Skybox) return false;
+    Rect v = FrameContext::CameraView(cam, p);
+    return v.x <= 0 && v.y <= 0 && v.xMax() >= (float)p.width() && v.yMax() >= (float)p.height();
+}
+
+void RenderSystem::RenderCamera(Camera& cam, Painter& target, bool showsScene) {
     BatchPainter p(target);
     FrameContext f(cam, p, framesDrawn_);
     f.masks = &masks_;
@@ -176,7 +190,7 @@ void RenderSystem::RenderCamera(Camera& cam, Painter& target) {
         if (e->isActiveAndEnabled()) effects.push_back(e);
     float t = Context::get().time().unscaledTime;
     for (ScreenEffect* e : effects) e->Warp(f.warp, t);
-    if (drawScene) {
+    if (drawScene && showsScene) {
         for (Renderer* r : renderers_) {
             if (!r->isActiveAndEnabled() || !cam.SeesLayer(r->gameObject()->layer())) continue;
             r->NoteFrame(framesDrawn_);

@@ -91,7 +91,10 @@ public:
     // Draws the cameras and layers into any painter (the back end's one by default).
     void RenderFrame(Painter& p);
     // Renders one camera into painter p now (render textures, tests).
-    void RenderCamera(Camera& cam, Painter& p);
+    // showsScene false: a later camera hides this one's picture, so only its clear, effects and layers run.
+    void RenderCamera(Camera& cam, Painter& p, bool showsScene = true);
+    // Whether the camera's clear paints every point of the surface with an opaque colour (screen cameras).
+    static bool ClearsWholeSurface(const Camera& cam, const Painter& p);
     bool drawScene = true;  // false: only clears and layers (benches of the widget layer)
     // Headless runs that only need some frames as pictures: with paintEveryFrame false the screen
     // is painted only in frames after PaintNextFrame() (render textures are always drawn).

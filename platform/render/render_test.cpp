@@ -505,3 +505,56 @@ TEST(MaskedMaterial, ThePictureFadesByTheMasksRedAndFollowsItsChanges) {
     EXPECT_NEAR(out->GetPixel(2, 0).a, 0.5f, 0.01f);
     EXPECT_NEAR(out->GetPixel(3, 1).a, 0.25f, 0.01f);
 }
+
+// A screen camera under a later one whose opaque clear covers the whole screen shows nothing, so its scene is not
+// drawn; a later camera that leaves some of the screen (a smaller viewport, no clear) lets it show.
+TEST_F(RenderTest, CamerasHiddenUnderALaterFullClearDrawNoScene) {
+    Render().paintWithNullBackend = true;
+    CreatePrimitive(PrimitiveType::Cube, "cube")->transform()->set_eulerAngles({20, 30, 0});
+    Camera* under = MakeCamera(false, {0, 0, -5});
+    Camera* over = MakeCamera(false, {0, 0, -6});
+    over->depth = 1;
+    under->set_enabled(false);
+    Step();
+    long one = Render().painter().stats().triangles;
+    ASSERT_GT(one, 0);
+    under->set_enabled(true);
+    struct Case {
+        const char* name;
+        CameraClearFlags clear;
+        Rect rect;
+        bool bothDraw;
+    };
+    const Case cases[] = {
+        {"solid colour over all of it", CameraClearFlags::SolidColor, {0, 0, 1, 1}, false},
+        {"skybox over all of it", CameraClearFlags::Skybox, {0, 0, 1, 1}, false},
+        {"no clear", CameraClearFlags::Depth, {0, 0, 1, 1}, true},
+        {"half the screen", CameraClearFlags::SolidColor, {0, 0, 1, 0.5f}, true},
+    };
+    for (const Case& c : cases) {
+        over->clearFlags = c.clear;
+        over->rect = c.rect;
+        Step();
+        long drawn = Render().painter().stats().triangles;
+        if (c.bothDraw) EXPECT_GT(drawn, one) << c.name;
+        else EXPECT_EQ(drawn, one) << c.name;
+    }
+}
+
+// Mesh triangles wholly beyond a side of the view are not sent; a mesh reaching into the view still draws.
+TEST_F(RenderTest, MeshTrianglesBeyondTheViewAreDropped) {
+    Render().paintWithNullBackend = true;
+    MakeCamera(false, {0, 0, -5});
+    GameObject* cube = CreatePrimitive(PrimitiveType::Cube, "cube");
+    auto* mr = cube->GetComponent<MeshRenderer>();
+    const struct {
+        Vector3 pos;
+        bool seen;
+    } cases[] = {{{0, 0, 0}, true}, {{40, 0, 0}, false}, {{0, -40, 0}, false}, {{0, 0, -20}, false}, {{1.9f, 0, 0}, true}};
+    for (const auto& c : cases) {
+        cube->transform()->set_position(c.pos);
+        Step(2);  // a renderer counts as visible for one frame after it was last drawn
+        EXPECT_EQ(Render().painter().stats().triangles > 0, c.seen) << c.pos.x << "," << c.pos.y << "," << c.pos.z;
+        EXPECT_EQ(mr->isVisible(), c.seen);
+    }
+}
