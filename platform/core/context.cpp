@@ -134,6 +134,7 @@ void Context::Register(GameObject* go, std::unique_ptr<GameObject> owned) {
 void Context::RegisterBehaviour(Behaviour* b) {
     b->slot_ = (int)behaviours_.size();
     behaviours_.push_back(b);
+    StaleLoops();
 }
 
 void Context::ActivateComponent(Component* c) {
@@ -345,6 +346,8 @@ void Context::CompactBehaviours() {
         }
     behaviours_ = std::move(v);
     behavioursDirty_ = false;
+    ++compactions_;
+    StaleLoops();
     // Objects: drop empty slots too.
     std::vector<std::unique_ptr<GameObject>> objs;
     objs.reserve(liveObjects_);
@@ -610,9 +613,18 @@ void Context::RunStarts() {
     starting_.clear();
 }
 void Context::RunUpdates(int which) {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    std::vector<int>& slots = loopSlots_[which];
+    if (loopStale_[which]) {
+        slots.clear();
+        for (size_t i = 0; i < behaviours_.size(); ++i)
+            if (behaviours_[i] && !(behaviours_[i]->quietLoops_ >> which & 1u)) slots.push_back((int)i);
+        loopStale_[which] = false;
+    }
+    // Behaviours that join during the pass wait for the next one; a scene load in the pass ends it.
+    unsigned compactions = compactions_;
+    for (size_t k = 0; k < slots.size() && compactions == compactions_; ++k) {
+        int slot = slots[k];
+        Behaviour* b = behaviours_[slot];
         if (!b || (b->quietLoops_ >> which & 1u)) continue;
         if (!b->started_ || b->destroyed_ || !b->enabled_ || !b->go_->activeInHierarchy()) continue;
         switch (which) {
@@ -620,6 +632,9 @@ void Context::RunUpdates(int which) {
             case 1: Guard(b, "FixedUpdate", [&] { b->FixedUpdate(); }); break;
             default: Guard(b, "LateUpdate", [&] { b->LateUpdate(); }); break;
         }
+        // The default hook marks itself: drop it from the list (it can't have destroyed anything).
+        if (compactions == compactions_ && behaviours_[slot] == b && (b->quietLoops_ >> which & 1u))
+            loopStale_[which] = true;
     }
 }
 void Context::RunFixedSteps() {

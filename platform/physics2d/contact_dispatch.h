@@ -1,8 +1,9 @@
 // Handing a contact to the behaviours that hear it, and the table of touching pairs; shared by the 2D and 3D worlds.
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,30 +40,33 @@ unsigned HearableContactHooks(ColliderT* self) {
     return m;
 }
 
-// HearableContactHooks of a collider, worked out once a step while no callback has run: only a callback (or
-// code between steps) adds a listener. C has unsigned hearsStep_ and hears_.
+// HearableContactHooks of a collider, kept until a component joins any object, an object changes parent or the
+// world moves a collider onto another body (Forget): only those add a listener, so a steady scene works it out
+// once. A listener that goes quiet only makes the cached set too wide, which costs a look but delivers nothing.
+// Epoch() moves on with each of those, so anything worked out from what colliders hear holds while it stands.
+// C has unsigned hearsAt_ and hears_.
 class HearingCache {
 public:
-    void BeginStep() {
-        ++step_;
-        called_ = false;
-        inStep_ = true;
+    void Forget() { ++epoch_; }
+    unsigned Epoch() {
+        if (GameObject::componentsVersion() != components_) {
+            components_ = GameObject::componentsVersion();
+            ++epoch_;
+        }
+        return epoch_;
     }
-    void EndStep() { inStep_ = false; }
-    void NoteCall() { called_ = true; }
     template <class C>
     unsigned Of(C* c) {
-        if (called_ || !inStep_) return HearableContactHooks(c);
-        if (c->hearsStep_ != step_) {
-            c->hearsStep_ = step_;
+        unsigned at = Epoch();
+        if (c->hearsAt_ != at) {
+            c->hearsAt_ = at;
             c->hears_ = HearableContactHooks(c);
         }
         return c->hears_;
     }
 
 private:
-    unsigned step_ = 0;
-    bool called_ = false, inStep_ = false;
+    unsigned epoch_ = 1, components_ = 0;
 };
 
 // Calls call(b) for each listener still alive, inside the callback guard; the physics components themselves
@@ -78,6 +82,77 @@ void DeliverToListeners(Context* ctx, const std::vector<Ref<Behaviour>>& targets
     }
 }
 
+// A map from a non-zero 64-bit key to a value that stays where it is until erased: open addressing with
+// linear probing, so that looking up every touching pair each step is a multiply and a probe or two.
+template <class V>
+class StableKeyMap {
+public:
+    using Key = std::uint64_t;
+    V* find(Key k) const {
+        if (size_ == 0) return nullptr;
+        for (size_t i = Home(k);; i = (i + 1) & mask_) {
+            if (slots_[i].key == k) return slots_[i].value.get();
+            if (slots_[i].key == 0) return nullptr;
+        }
+    }
+    // The value of k, made when missing; second is true when it was made.
+    std::pair<V*, bool> try_emplace(Key k) {
+        if ((size_ + 1) * 2 > slots_.size()) Grow();
+        size_t i = Home(k);
+        for (; slots_[i].key != 0; i = (i + 1) & mask_)
+            if (slots_[i].key == k) return {slots_[i].value.get(), false};
+        slots_[i].key = k;
+        slots_[i].value = std::make_unique<V>();
+        ++size_;
+        return {slots_[i].value.get(), true};
+    }
+    void erase(Key k) {
+        if (size_ == 0) return;
+        size_t i = Home(k);
+        for (; slots_[i].key != k; i = (i + 1) & mask_)
+            if (slots_[i].key == 0) return;
+        // Pull later entries of the run back over the hole, where their home allows it.
+        for (size_t j = (i + 1) & mask_; slots_[j].key != 0; j = (j + 1) & mask_) {
+            size_t home = Home(slots_[j].key);
+            if (((j - home) & mask_) >= ((j - i) & mask_)) {
+                slots_[i] = std::move(slots_[j]);
+                i = j;
+            }
+        }
+        slots_[i] = Slot{};
+        --size_;
+    }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() {
+        for (auto& s : slots_) s = Slot{};
+        size_ = 0;
+    }
+
+private:
+    struct Slot {
+        Key key = 0;
+        std::unique_ptr<V> value;
+    };
+    size_t Home(Key k) const { return (size_t)((k * 0x9E3779B97F4A7C15ull) >> shift_); }
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        size_t cap = old.empty() ? 64 : old.size() * 2;
+        slots_ = std::vector<Slot>(cap);
+        mask_ = cap - 1;
+        shift_ = 64 - std::countr_zero(cap);
+        for (auto& s : old) {
+            if (s.key == 0) continue;
+            size_t i = Home(s.key);
+            while (slots_[i].key != 0) i = (i + 1) & mask_;
+            slots_[i] = std::move(s);
+        }
+    }
+    std::vector<Slot> slots_;
+    size_t size_ = 0, mask_ = 0;
+    int shift_ = 64;
+};
+
 // The touching pairs of a world, kept from step to step so that a steady pile costs no allocation. A step
 // calls BeginStep, Touch for every pair it finds, then Deliver: pairs not touched again end (exit) and are
 // dropped, the others begin (enter) or go on (stay), in the order of the pairs' instance ids. PairT holds
@@ -89,25 +164,18 @@ public:
     // The pair of x and y, marked as touching in this step; first is true on its first touch of the step.
     template <class C>
     PairT& Touch(C* x, C* y, bool& first) {
-        if (x->instanceId() > y->instanceId()) std::swap(x, y);
-        Key key = KeyOf(x, y);
-        auto [it, added] = pairs_.try_emplace(key);
-        PairT& p = it->second;
-        if (added) {
-            p.a = x;
-            p.b = y;
-            order_.push_back({key, &p});
-        }
-        first = p.stamp != stamp_;
-        p.stamp = stamp_;
-        return p;
+        PairT* p = pairs_.find(KeyOf(x, y));
+        if (!p) p = &Add(x, y);
+        first = p->stamp != stamp_;
+        p->stamp = stamp_;
+        return *p;
     }
     template <class C>
-    bool Contains(const C* x, const C* y) const { return pairs_.count(KeyOf(x, y)) > 0; }
+    bool Contains(const C* x, const C* y) const { return pairs_.find(KeyOf(x, y)) != nullptr; }
     template <class C>
     bool TouchedNow(const C* x, const C* y) const {
-        auto it = pairs_.find(KeyOf(x, y));
-        return it != pairs_.end() && it->second.stamp == stamp_;
+        const PairT* p = pairs_.find(KeyOf(x, y));
+        return p && p->stamp == stamp_;
     }
     // Calls fn(pair) for the pairs touched in this step.
     template <class Fn>
@@ -122,25 +190,37 @@ public:
               [&](Key, PairT& p) { gone.push_back(std::move(p)); });
     }
     // deliver(self, other, pair, selfIsA, kind, phase): kind 0 trigger, 1 collision; phase 0 enter, 1 stay,
-    // 2 exit. Callbacks may drop pairs; those are skipped from then on.
+    // 2 exit. Callbacks may drop pairs; those are skipped from then on. A pair for which silent(pair) holds is
+    // only marked as begun: neither side can hear it.
     template <class Fn>
     void Deliver(Fn deliver) {
+        Deliver(deliver, [](const PairT&) { return false; });
+    }
+    template <class Fn, class Silent>
+    void Deliver(Fn deliver, Silent silent) {
         events_.clear();
         exits_.clear();
         Sweep([&](const PairT& p) { return p.stamp != stamp_; },
               [&](Key key, PairT& p) { exits_.emplace_back(key, std::move(p)); });
-        for (auto& [key, p] : order_) events_.push_back({key, !p->entered});
-        for (auto& [key, enter] : events_) {
-            auto it = pairs_.find(key);
-            if (it == pairs_.end()) continue;
-            if (enter) it->second.entered = true;
-            auto* a = it->second.a.get();
-            auto* b = it->second.b.get();
+        for (auto& [key, p] : order_) events_.push_back({key, p, !p->entered});
+        // The pairs stay where they are until a callback adds or drops one: look them up again only then.
+        unsigned changes = changes_;
+        auto find = [&](const Event& e) -> PairT* {
+            if (changes == changes_) return e.pair;
+            return pairs_.find(e.key);
+        };
+        for (const Event& e : events_) {
+            PairT* p = find(e);
+            if (!p) continue;
+            if (e.enter) p->entered = true;
+            if (silent(*p)) continue;
+            auto* a = p->a.get();
+            auto* b = p->b.get();
             if (!a || !b) continue;
-            int kind = it->second.trigger ? 0 : 1, phase = enter ? 0 : 1;
-            deliver(a, b, it->second, true, kind, phase);
-            it = pairs_.find(key);
-            if (it != pairs_.end() && it->second.a && it->second.b) deliver(b, a, it->second, false, kind, phase);
+            int kind = p->trigger ? 0 : 1, phase = e.enter ? 0 : 1;
+            deliver(a, b, *p, true, kind, phase);
+            p = find(e);
+            if (p && p->a && p->b) deliver(b, a, *p, false, kind, phase);
         }
         for (auto& kp : exits_) DeliverExit(kp.second, deliver);
     }
@@ -152,6 +232,7 @@ public:
     size_t size() const { return pairs_.size(); }
     bool empty() const { return pairs_.empty(); }
     void clear() {
+        ++changes_;
         pairs_.clear();
         order_.clear();
         sorted_ = 0;
@@ -165,6 +246,17 @@ private:
         auto lo = (std::uint32_t)std::min(x->instanceId(), y->instanceId());
         auto hi = (std::uint32_t)std::max(x->instanceId(), y->instanceId());
         return (Key)lo << 32 | hi;
+    }
+    template <class C>
+    PairT& Add(C* x, C* y) {
+        if (x->instanceId() > y->instanceId()) std::swap(x, y);
+        Key key = KeyOf(x, y);
+        PairT& p = *pairs_.try_emplace(key).first;
+        p.a = x;
+        p.b = y;
+        order_.push_back({key, &p});
+        ++changes_;
+        return p;
     }
     // Removes the pairs that match, in key order; those that had begun go to out(key, pair) first.
     template <class Match, class Out>
@@ -184,6 +276,7 @@ private:
             }
             if (p->entered) out(key, *p);
             pairs_.erase(key);
+            ++changes_;
         }
         order_.resize(kept);
         sorted_ = kept;
@@ -198,10 +291,16 @@ private:
         deliver(a, b, p, true, kind, 2);
         if (p.a && p.b) deliver(b, a, p, false, kind, 2);
     }
-    std::unordered_map<Key, PairT> pairs_;
+    StableKeyMap<PairT> pairs_;
     std::vector<std::pair<Key, PairT*>> order_;  // every pair; the first sorted_ in key order
     size_t sorted_ = 0;
-    std::vector<std::pair<Key, bool>> events_;  // key, is enter
+    struct Event {
+        Key key;
+        PairT* pair;
+        bool enter;
+    };
+    std::vector<Event> events_;
+    unsigned changes_ = 0;  // pairs added or dropped
     std::vector<std::pair<Key, PairT>> exits_;
     unsigned stamp_ = 0;
 };

@@ -133,7 +133,7 @@ protected:
 
 private:
     friend class HearingCache;
-    unsigned hearsStep_ = 0, hears_ = 0;  // HearingCache
+    unsigned hearsAt_ = 0, hears_ = 0;  // HearingCache
     friend class Physics2DWorld;
     friend class Rigidbody2D;
     friend class Physics2D;
@@ -151,6 +151,7 @@ private:
     float seenAngle_ = 0;
     int seenLayer_ = -1;
     bool seenTrigger_ = false;
+    bool rectTransform_ = false;  // read once: an object's kind of transform never changes
 };
 
 class BoxCollider2D : public Collider2D {
@@ -286,8 +287,19 @@ private:
     Physics2DWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
     Vector3 seenPos_;
+    unsigned seenVersion_ = ~0u;  // the transform's version when seenPos_ and the seen angle were read
+    // The transform's z-angle as last read (SeenAngle). The step writes a root transform's rotation without
+    // reading it back: seenRot_ holds what it wrote and the angle is worked out only if asked for.
+    float SeenAngle();
+    void SetSeenAngle(float a) { seenAngle_ = a, seenAngleDue_ = false; }
     float seenAngle_ = 0;
-    unsigned seenVersion_ = ~0u;  // the transform's version when seenPos_ and seenAngle_ were read
+    bool seenAngleDue_ = false;
+    Quaternion seenRot_;
+    float bodyAngle_ = 0;  // the body's angle when the transform was last written from it or pushed to it
+    // The transform's version before and after the step's write-back: a collider that had seen the first
+    // sees the second without a look (the step moved it, nothing else did).
+    unsigned writtenFrom_ = ~0u, writtenTo_ = ~0u;
+    bool rectTransform_ = false;  // read once: an object's kind of transform never changes
     Vector2 preVelocity_;
 };
 
@@ -338,10 +350,13 @@ private:
         bool trigger = false;
         bool entered = false;
         bool hasPoints = false;  // filled only when a side listens to collisions
+        bool heard = false;      // a side takes a hook of the pair's kind
+        unsigned heardAt = 0;    // the hearing epoch trigger, heard and hasPoints were worked out in
         unsigned stamp = 0;
         Vector2 relVel;  // b's velocity less a's, as the contact began
         std::vector<ContactPoint2D> points;  // as seen from a
     };
+    static Vector2 RelativeVelocity(const Collider2D* a, const Collider2D* b, bool isNew);
     void FillPoints(Pair& p, b2Contact* k, Collider2D* ca);
     void FillPointsLate(Pair& p);
     void Deliver(Collider2D* self, Collider2D* other, Pair& p, bool selfIsA, int kind, int phase);
@@ -357,6 +372,16 @@ private:
     std::vector<Saved> saved_;  // kept between steps, as the query scratch
     std::vector<b2Fixture*> found_;
     unsigned ignore_[32] = {};
+    // What SyncTransforms last looked at: while no transform, layer or component anywhere has changed since
+    // (the step's own write-back aside) and no body or collider came or went, it has nothing to do.
+    struct SyncMark {
+        unsigned changes = ~0u, layers = ~0u, components = ~0u, edits = ~0u;
+        bool operator==(const SyncMark&) const = default;
+    };
+    SyncMark Mark() const;
+    SyncMark synced_;
+    unsigned edits_ = 0;       // bodies and colliders added, removed or rebuilt
+    bool syncAlways_ = false;  // a rect transform is in: its layout may move it unmarked
 };
 
 // Static front door over the current context's 2D world, named as the games know it.

@@ -814,7 +814,6 @@ void Physics3DWorld::Step(float dt) {
     }
 
     pairs_.BeginStep();
-    hearing_.BeginStep();
     auto pairFor = [&](Collider* x, Collider* y, bool trigger) -> Pair& {
         bool first;
         Pair& p = pairs_.Touch(x, y, first);
@@ -891,7 +890,6 @@ void Physics3DWorld::Step(float dt) {
     pairs_.Deliver([this](Collider* s, Collider* o, Pair& p, bool selfIsA, int kind, int phase) {
         Deliver(s, o, p, selfIsA, kind, phase);
     });
-    hearing_.EndStep();
 }
 
 void Physics3DWorld::Deliver(Collider* self, Collider* other, const Pair& p, bool selfIsA, int kind, int phase) {
@@ -900,7 +898,6 @@ void Physics3DWorld::Deliver(Collider* self, Collider* other, const Pair& p, boo
     GameObject* go = self->gameObject();
     if (!go || !(hearing_.Of(self) & hooks[kind][phase])) return;
     if (go->isDestroying() || !go->activeInHierarchy()) return;
-    hearing_.NoteCall();
     std::vector<Ref<Behaviour>> targets = ContactListeners<Collider, Rigidbody>(self);
     Collision col;
     Ref<Collider> otherRef(other);

@@ -116,7 +116,7 @@ protected:
 
 private:
     friend class HearingCache;
-    unsigned hearsStep_ = 0, hears_ = 0;  // HearingCache
+    unsigned hearsAt_ = 0, hears_ = 0;  // HearingCache
     friend class Physics3DWorld;
     friend class Rigidbody;
     friend class Physics;
