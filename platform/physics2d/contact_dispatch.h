@@ -82,6 +82,42 @@ void DeliverToListeners(Context* ctx, const std::vector<Ref<Behaviour>>& targets
     }
 }
 
+// The hooks a world's pairs call, by kind (0 trigger, 1 collision) and phase (0 enter, 1 stay, 2 exit).
+struct ContactHooks {
+    unsigned hook[2][3];
+    unsigned OfKind(int kind) const { return hook[kind][0] | hook[kind][1] | hook[kind][2]; }
+    unsigned ReadingPoints() const { return hook[1][0] | hook[1][1]; }
+};
+
+// Hands one phase of a pair to the listeners of self, the hearing already checked. W names the world's
+// Collider, Body and Collision, kNames and the member hooks kTriggerHooks and kCollisionHooks by phase, and
+// Fill(collision, self, other, pair, selfIsA) to fill a collision's report.
+template <class W, class PairT>
+void DeliverContact(typename W::Collider* self, typename W::Collider* other, const PairT& p, bool selfIsA, int kind,
+                    int phase) {
+    using C = typename W::Collider;
+    GameObject* go = self->gameObject();
+    if (!go || go->isDestroying() || !go->activeInHierarchy()) return;
+    std::vector<Ref<Behaviour>> targets = ContactListeners<C, typename W::Body>(self);
+    typename W::Collision col;
+    Ref<C> otherRef(other);
+    if (kind == 1) W::Fill(col, self, other, p, selfIsA);
+    DeliverToListeners<C, typename W::Body>(go->context(), targets, otherRef, W::kNames[kind][phase], [&](Behaviour* b) {
+        if (kind == 0) (b->*W::kTriggerHooks[phase])(other);
+        else (b->*W::kCollisionHooks[phase])(col);
+    });
+}
+
+// b's velocity less a's, each zero without a body; a pair that begins in this step measures from before it.
+// B has preVelocity_ and velocity().
+template <class B>
+auto RelativeVelocity(const B* ra, const B* rb, bool isNew) {
+    using V = decltype(ra->velocity());
+    V va = ra ? (isNew ? ra->preVelocity_ : ra->velocity()) : V{};
+    V vb = rb ? (isNew ? rb->preVelocity_ : rb->velocity()) : V{};
+    return vb - va;
+}
+
 // A map from a non-zero 64-bit key to a value that stays where it is until erased: open addressing with
 // linear probing, so that looking up every touching pair each step is a multiply and a probe or two.
 template <class V>
@@ -156,10 +192,33 @@ private:
 // The touching pairs of a world, kept from step to step so that a steady pile costs no allocation. A step
 // calls BeginStep, Touch for every pair it finds, then Deliver: pairs not touched again end (exit) and are
 // dropped, the others begin (enter) or go on (stay), in the order of the pairs' instance ids. PairT holds
-// Ref a and b, bool trigger, entered, and unsigned stamp.
+// Ref a and b, bool trigger, entered, heard, hasPoints, and unsigned stamp and heardAt.
 template <class PairT>
 class ContactTable {
 public:
+    // On a pair's first touch in a step: whether a side hears its kind (heard) and reads its contact points
+    // (hasPoints), worked out again only when the hearing epoch moves on.
+    template <class C>
+    static void Hear(PairT& p, C* x, C* y, bool trigger, HearingCache& hearing, const ContactHooks& hooks) {
+        unsigned epoch = hearing.Epoch();
+        if (p.heardAt == epoch && p.trigger == trigger) return;
+        p.heardAt = epoch;
+        p.trigger = trigger;
+        unsigned hears = hearing.Of(x) | hearing.Of(y);
+        p.heard = hears & hooks.OfKind(trigger ? 0 : 1);
+        p.hasPoints = !trigger && (hears & hooks.ReadingPoints());
+    }
+    // Deliver, to the sides that hear each hook; until a callback adds a listener, a pair neither side
+    // hears needs no look.
+    template <class C, class Fn>
+    void DeliverHeard(HearingCache& hearing, const ContactHooks& hooks, Fn deliver) {
+        unsigned epoch = hearing.Epoch();
+        Deliver(
+            [&](C* s, C* o, PairT& p, bool selfIsA, int kind, int phase) {
+                if (hearing.Of(s) & hooks.hook[kind][phase]) deliver(s, o, p, selfIsA, kind, phase);
+            },
+            [&](const PairT& p) { return !p.heard && p.heardAt == epoch && hearing.Epoch() == epoch; });
+    }
     void BeginStep() { ++stamp_; }
     // The pair of x and y, marked as touching in this step; first is true on its first touch of the step.
     template <class C>
@@ -176,12 +235,6 @@ public:
     bool TouchedNow(const C* x, const C* y) const {
         const PairT* p = pairs_.find(KeyOf(x, y));
         return p && p->stamp == stamp_;
-    }
-    // Calls fn(pair) for the pairs touched in this step.
-    template <class Fn>
-    void ForTouched(Fn fn) {
-        for (auto& [key, p] : order_)
-            if (p->stamp == stamp_) fn(*p);
     }
     // Drops every pair of c; the ones that had begun go to gone, in key order.
     template <class C>

@@ -129,11 +129,40 @@ bool Topmost(const Collider2D* a, const Collider2D* b) {
 
 Physics2DWorld& World() { return Context::get().GetSystem<Physics2DWorld>(); }
 
-// The hook of each kind (trigger, collision) and phase (enter, stay, exit).
-constexpr unsigned kContactHooks[2][3] = {{kHookTriggerEnter2D, kHookTriggerStay2D, kHookTriggerExit2D},
-                                          {kHookCollisionEnter2D, kHookCollisionStay2D, kHookCollisionExit2D}};
+constexpr ContactHooks kHooks2D = {{{kHookTriggerEnter2D, kHookTriggerStay2D, kHookTriggerExit2D},
+                                     {kHookCollisionEnter2D, kHookCollisionStay2D, kHookCollisionExit2D}}};
 
 }  // namespace
+
+// What DeliverContact needs to know of the 2D world.
+struct Contacts2D {
+    using Collider = Collider2D;
+    using Body = Rigidbody2D;
+    using Collision = Collision2D;
+    static constexpr const char* kNames[2][3] = {{"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"},
+                                                 {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"}};
+    static constexpr void (Behaviour::*kTriggerHooks[3])(Collider2D*) = {
+        &Behaviour::OnTriggerEnter2D, &Behaviour::OnTriggerStay2D, &Behaviour::OnTriggerExit2D};
+    static constexpr void (Behaviour::*kCollisionHooks[3])(Collision2D&) = {
+        &Behaviour::OnCollisionEnter2D, &Behaviour::OnCollisionStay2D, &Behaviour::OnCollisionExit2D};
+    template <class PairT>
+    static void Fill(Collision2D& col, Collider2D* self, Collider2D* other, const PairT& p, bool selfIsA) {
+        col.collider = other;
+        col.otherCollider = self;
+        col.rigidbody = other->attachedRigidbody();
+        col.otherRigidbody = self->attachedRigidbody();
+        col.gameObject = other->gameObject();
+        col.transform = other->transform();
+        col.relativeVelocity = selfIsA ? p.relVel : -p.relVel;
+        for (ContactPoint2D cp : p.points) {
+            if (!selfIsA) cp.normal = -cp.normal;
+            cp.collider = other;
+            cp.otherCollider = self;
+            cp.relativeVelocity = col.relativeVelocity;
+            col.contacts.push_back(cp);
+        }
+    }
+};
 
 struct Physics2DWorld::Impl : b2ContactFilter {
     Physics2DWorld* owner = nullptr;
@@ -889,10 +918,6 @@ void Physics2DWorld::Step(float dt) {
 
     // Touching pairs after the step: Box2D's contacts, then our own pass for the pairs it skips.
     pairs_.BeginStep();
-    constexpr unsigned kHears = kHookCollisionEnter2D | kHookCollisionStay2D;
-    constexpr unsigned kTriggerHooks = kHookTriggerEnter2D | kHookTriggerStay2D | kHookTriggerExit2D;
-    constexpr unsigned kCollisionHooks = kHookCollisionEnter2D | kHookCollisionStay2D | kHookCollisionExit2D;
-    unsigned epoch = hearing_.Epoch();
     for (b2Contact* k = w.GetContactList(); k; k = k->GetNext()) {
         if (!k->IsTouching() || !k->IsEnabled()) continue;
         Collider2D* ca = ColliderOf(k->GetFixtureA());
@@ -902,16 +927,9 @@ void Physics2DWorld::Step(float dt) {
         Pair& p = pairs_.Touch(ca, cb, first);
         if (first) {
             p.points.clear();
-            if (p.heardAt != epoch) {
-                p.heardAt = epoch;
-                p.trigger = ca->isTrigger_ || cb->isTrigger_;
-                unsigned hears = hearing_.Of(ca) | hearing_.Of(cb);
-                p.heard = hears & (p.trigger ? kTriggerHooks : kCollisionHooks);
-                // Contact points cost a manifold each; only listeners read them.
-                p.hasPoints = !p.trigger && (hears & kHears);
-            }
-            // Only a collision's listeners read the relative velocity.
-            if (p.heard && !p.trigger) p.relVel = RelativeVelocity(p.a.get(), p.b.get(), !p.entered);
+            // Contact points cost a manifold each, and only a collision's listeners read them or the velocity.
+            ContactTable<Pair>::Hear(p, ca, cb, ca->isTrigger_ || cb->isTrigger_, hearing_, kHooks2D);
+            if (p.heard && !p.trigger) p.relVel = RelativeVelocity(p.a->body_, p.b->body_, !p.entered);
         }
         if (p.trigger || !p.hasPoints) continue;
         FillPoints(p, k, ca);
@@ -944,30 +962,14 @@ void Physics2DWorld::Step(float dt) {
                     if (!hit) continue;
                     bool first;
                     Pair& p = pairs_.Touch(c, other, first);
-                    p.trigger = true;
                     p.points.clear();
-                    p.hasPoints = false;
-                    p.heard = true;  // our own pass: rare, and no epoch to keep
-                    p.heardAt = 0;
+                    ContactTable<Pair>::Hear(p, c, other, true, hearing_, kHooks2D);
                 }
             }
         }
     }
-    pairs_.Deliver(
-        [this](Collider2D* s, Collider2D* o, Pair& p, bool selfIsA, int kind, int phase) {
-            if (hearing_.Of(s) & kContactHooks[kind][phase]) Deliver(s, o, p, selfIsA, kind, phase);
-        },
-        // Until a callback adds a listener, a pair neither side hears needs no look.
-        [this, epoch](const Pair& p) { return !p.heard && p.heardAt == epoch && hearing_.Epoch() == epoch; });
-}
-
-// b's velocity less a's; a pair that begins in this step measures from before it.
-Vector2 Physics2DWorld::RelativeVelocity(const Collider2D* a, const Collider2D* b, bool isNew) {
-    Rigidbody2D* ra = a->body_;
-    Rigidbody2D* rb = b->body_;
-    Vector2 va = ra ? (isNew ? ra->preVelocity_ : ra->velocity()) : Vector2{};
-    Vector2 vb = rb ? (isNew ? rb->preVelocity_ : rb->velocity()) : Vector2{};
-    return vb - va;
+    pairs_.DeliverHeard<Collider2D>(hearing_, kHooks2D, [this](Collider2D* s, Collider2D* o, Pair& p, bool selfIsA,
+                                                              int kind, int phase) { Deliver(s, o, p, selfIsA, kind, phase); });
 }
 
 // Appends the points of one Box2D contact, as seen from the pair's a.
@@ -1006,47 +1008,15 @@ void Physics2DWorld::FillPointsLate(Pair& p) {
 
 void Physics2DWorld::Deliver(Collider2D* self, Collider2D* other, Pair& p, bool selfIsA, int kind, int phase) {
     GameObject* go = self->gameObject();
-    if (!go || !(hearing_.Of(self) & kContactHooks[kind][phase])) return;
+    if (!go || !(hearing_.Of(self) & kHooks2D.hook[kind][phase])) return;
     if (go->isDestroying() || !go->activeInHierarchy()) return;
     if (kind == 1 && phase != 2 && !p.heard) {
         // A listener that came up in this step's callbacks: the step measured nothing for it yet.
-        p.relVel = RelativeVelocity(p.a.get(), p.b.get(), phase == 0);
+        p.relVel = RelativeVelocity(p.a->body_, p.b->body_, phase == 0);
         p.heard = true;
     }
     if (kind == 1 && phase != 2 && !p.hasPoints) FillPointsLate(p);
-    std::vector<Ref<Behaviour>> targets = ContactListeners<Collider2D, Rigidbody2D>(self);
-    Collision2D col;
-    Ref<Collider2D> otherRef(other);
-    if (kind == 1) {
-        col.collider = other;
-        col.otherCollider = self;
-        col.rigidbody = other->attachedRigidbody();
-        col.otherRigidbody = self->attachedRigidbody();
-        col.gameObject = other->gameObject();
-        col.transform = other->transform();
-        col.relativeVelocity = selfIsA ? p.relVel : -p.relVel;
-        for (ContactPoint2D cp : p.points) {
-            if (!selfIsA) cp.normal = -cp.normal;
-            cp.collider = other;
-            cp.otherCollider = self;
-            cp.relativeVelocity = col.relativeVelocity;
-            col.contacts.push_back(cp);
-        }
-    }
-    Context* ctx = go->context();
-    static const char* names[2][3] = {{"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"},
-                                      {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"}};
-    DeliverToListeners<Collider2D, Rigidbody2D>(ctx, targets, otherRef, names[kind][phase], [&](Behaviour* b) {
-        if (kind == 0) {
-            if (phase == 0) b->OnTriggerEnter2D(other);
-            else if (phase == 1) b->OnTriggerStay2D(other);
-            else b->OnTriggerExit2D(other);
-        } else {
-            if (phase == 0) b->OnCollisionEnter2D(col);
-            else if (phase == 1) b->OnCollisionStay2D(col);
-            else b->OnCollisionExit2D(col);
-        }
-    });
+    DeliverContact<Contacts2D>(self, other, p, selfIsA, kind, phase);
 }
 
 // ---- queries ----

@@ -278,6 +278,8 @@ private:
     float mass_ = 1, gravityScale_ = 1, drag_ = 0, angularDrag_ = 0.05f;
     Vector2 velocity_;
     float angularVelocity_ = 0;  // radians per second while there is no body
+    template <class B>
+    friend auto RelativeVelocity(const B* ra, const B* rb, bool isNew);
     RigidbodyConstraints2D constraints_ = RigidbodyConstraints2D::None;
     bool simulated_ = true;
     CollisionDetectionMode2D ccd_ = CollisionDetectionMode2D::Discrete;
@@ -356,7 +358,6 @@ private:
         Vector2 relVel;  // b's velocity less a's, as the contact began
         std::vector<ContactPoint2D> points;  // as seen from a
     };
-    static Vector2 RelativeVelocity(const Collider2D* a, const Collider2D* b, bool isNew);
     void FillPoints(Pair& p, b2Contact* k, Collider2D* ca);
     void FillPointsLate(Pair& p);
     void Deliver(Collider2D* self, Collider2D* other, Pair& p, bool selfIsA, int kind, int phase);
