@@ -82,6 +82,42 @@ void DeliverToListeners(Context* ctx, const std::vector<Ref<Behaviour>>& targets
     }
 }
 
+// Which pairs of layers a world keeps apart (layers 0..31).
+class LayerCollisionMatrix {
+public:
+    // False, with an error naming who asked, for a layer out of range.
+    bool Set(int a, int b, bool ignore, const char* who) {
+        if (!Valid(a) || !Valid(b)) {
+            Debug::LogError(Str(who, ": layers must be 0..31, got ", a, " and ", b));
+            return false;
+        }
+        if (ignore) {
+            ignore_[a] |= 1u << b;
+            ignore_[b] |= 1u << a;
+        } else {
+            ignore_[a] &= ~(1u << b);
+            ignore_[b] &= ~(1u << a);
+        }
+        return true;
+    }
+    bool Ignored(int a, int b) const { return Valid(a) && Valid(b) && ((ignore_[a] >> b) & 1u); }
+
+private:
+    static bool Valid(int l) { return l >= 0 && l < 32; }
+    unsigned ignore_[32] = {};
+};
+
+// What a world's SyncTransforms last looked at: while no transform, layer or component anywhere has changed
+// since (the step's own write-back aside) and no body or collider of the world came, went or was rebuilt
+// (edits), it has nothing to do.
+struct SyncMark {
+    unsigned changes = ~0u, layers = ~0u, components = ~0u, edits = ~0u;
+    static SyncMark Now(unsigned edits) {
+        return {Transform::changes(), GameObject::layersVersion(), GameObject::componentsVersion(), edits};
+    }
+    bool operator==(const SyncMark&) const = default;
+};
+
 // The hooks a world's pairs call, by kind (0 trigger, 1 collision) and phase (0 enter, 1 stay, 2 exit).
 struct ContactHooks {
     unsigned hook[2][3];
@@ -276,6 +312,13 @@ public:
             if (p && p->a && p->b) deliver(b, a, *p, false, kind, phase);
         }
         for (auto& kp : exits_) DeliverExit(kp.second, deliver);
+    }
+    // Drops every pair of c; with fireExits, the ones that had begun end (exit) at once.
+    template <class C, class Fn>
+    void Remove(const C* c, bool fireExits, Fn deliver) {
+        std::vector<PairT> gone;
+        Drop(c, gone);
+        if (fireExits) DeliverExits(gone, deliver);
     }
     // Exits for pairs already dropped, with their contact points cleared.
     template <class Fn>

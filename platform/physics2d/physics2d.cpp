@@ -507,23 +507,12 @@ bool Physics2DWorld::hasWorld() const { return (bool)impl_->world; }
 size_t Physics2DWorld::bodyCount() const { return impl_->world ? (size_t)impl_->world->GetBodyCount() : 0; }
 
 void Physics2DWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
-    if (a < 0 || a >= 32 || b < 0 || b >= 32) {
-        Debug::LogError(Str("Physics2D.IgnoreLayerCollision: layers must be 0..31, got ", a, " and ", b));
-        return;
-    }
-    if (ignore) {
-        ignore_[a] |= 1u << b;
-        ignore_[b] |= 1u << a;
-    } else {
-        ignore_[a] &= ~(1u << b);
-        ignore_[b] &= ~(1u << a);
-    }
+    if (!ignored_.Set(a, b, ignore, "Physics2D.IgnoreLayerCollision")) return;
     for (Collider2D* c : colliders_)
         for (b2Fixture* f : c->fixtures_) f->Refilter();
 }
 bool Physics2DWorld::GetIgnoreLayerCollision(int a, int b) const {
-    if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
-    return (ignore_[a] >> b) & 1u;
+    return ignored_.Ignored(a, b);
 }
 
 void Physics2DWorld::EnsureBody(Rigidbody2D* rb) {
@@ -634,11 +623,9 @@ void Physics2DWorld::RemoveCollider(Collider2D* c, bool fireExits) {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
     c->world_ = nullptr;
     c->body_ = nullptr;
-    std::vector<Pair> gone;
-    pairs_.Drop(c, gone);
-    if (!fireExits) return;
-    ContactTable<Pair>::DeliverExits(gone, [this](Collider2D* s, Collider2D* o, Pair& p, bool selfIsA, int kind,
-                                                  int phase) { Deliver(s, o, p, selfIsA, kind, phase); });
+    pairs_.Remove(c, fireExits, [this](Collider2D* s, Collider2D* o, Pair& p, bool selfIsA, int kind, int phase) {
+        Deliver(s, o, p, selfIsA, kind, phase);
+    });
 }
 
 void Physics2DWorld::RebuildCollider(Collider2D* c) {
@@ -746,10 +733,6 @@ void Physics2DWorld::OnComponentDestroyed(Component* c) {
     // OnDestroy already unhooked them; this catches a component destroyed before it ever woke.
     if (auto col = dynamic_cast<Collider2D*>(c); col && col->world_ == this) RemoveCollider(col, true);
     if (auto rb = dynamic_cast<Rigidbody2D*>(c); rb && rb->world_ == this) RemoveBody(rb);
-}
-
-Physics2DWorld::SyncMark Physics2DWorld::Mark() const {
-    return {Transform::changes(), GameObject::layersVersion(), GameObject::componentsVersion(), edits_};
 }
 
 void Physics2DWorld::SyncTransforms() {

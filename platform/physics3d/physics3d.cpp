@@ -458,25 +458,14 @@ bool Physics3DWorld::hasWorld() const { return (bool)impl_->world; }
 size_t Physics3DWorld::objectCount() const { return impl_->objs.size(); }
 
 void Physics3DWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
-    if (a < 0 || a >= 32 || b < 0 || b >= 32) {
-        Debug::LogError(Str("Physics.IgnoreLayerCollision: layers must be 0..31, got ", a, " and ", b));
-        return;
-    }
-    if (ignore) {
-        ignore_[a] |= 1u << b;
-        ignore_[b] |= 1u << a;
-    } else {
-        ignore_[a] &= ~(1u << b);
-        ignore_[b] &= ~(1u << a);
-    }
+    if (!ignored_.Set(a, b, ignore, "Physics.IgnoreLayerCollision")) return;
     if (impl_->world)
         for (auto& o : impl_->objs)
             if (o->co->getBroadphaseHandle())
                 impl_->world->getPairCache()->cleanProxyFromPairs(o->co->getBroadphaseHandle(), impl_->dispatcher.get());
 }
 bool Physics3DWorld::GetIgnoreLayerCollision(int a, int b) const {
-    if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
-    return (ignore_[a] >> b) & 1u;
+    return ignored_.Ignored(a, b);
 }
 
 void Physics3DWorld::EnsureBody(Rigidbody* rb) {
@@ -707,11 +696,9 @@ void Physics3DWorld::RemoveCollider(Collider* c, bool fireExits) {
     Unplace(c);
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
     c->world_ = nullptr;
-    std::vector<Pair> gone;
-    pairs_.Drop(c, gone);
-    if (!fireExits) return;
-    ContactTable<Pair>::DeliverExits(gone, [this](Collider* s, Collider* o, Pair& p, bool selfIsA, int kind,
-                                                  int phase) { Deliver(s, o, p, selfIsA, kind, phase); });
+    pairs_.Remove(c, fireExits, [this](Collider* s, Collider* o, Pair& p, bool selfIsA, int kind, int phase) {
+        Deliver(s, o, p, selfIsA, kind, phase);
+    });
 }
 
 void Physics3DWorld::RebuildCollider(Collider* c) {
@@ -723,10 +710,6 @@ void Physics3DWorld::RebuildCollider(Collider* c) {
 void Physics3DWorld::OnComponentDestroyed(Component* c) {
     if (auto col = dynamic_cast<Collider*>(c); col && col->world_ == this) RemoveCollider(col, true);
     if (auto rb = dynamic_cast<Rigidbody*>(c); rb && rb->world_ == this) RemoveBody(rb);
-}
-
-Physics3DWorld::SyncMark Physics3DWorld::Mark() const {
-    return {Transform::changes(), GameObject::layersVersion(), GameObject::componentsVersion(), edits_};
 }
 
 void Physics3DWorld::SyncTransforms() {

@@ -317,14 +317,8 @@ private:
     std::vector<Rigidbody*> bodies_;
     ContactTable<Pair> pairs_;
     HearingCache hearing_;
-    unsigned ignore_[32] = {};
-    // What SyncTransforms last looked at: while no transform, layer or component anywhere has changed since
-    // (the step's own write-back aside) and no body or collider came or went, it has nothing to do.
-    struct SyncMark {
-        unsigned changes = ~0u, layers = ~0u, components = ~0u, edits = ~0u;
-        bool operator==(const SyncMark&) const = default;
-    };
-    SyncMark Mark() const;
+    LayerCollisionMatrix ignored_;
+    SyncMark Mark() const { return SyncMark::Now(edits_); }
     SyncMark synced_;
     unsigned edits_ = 0;       // bodies and colliders added, removed or placed
     bool syncAlways_ = false;  // a rect transform is in: its layout may move it unmarked
