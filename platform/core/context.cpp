@@ -111,8 +111,20 @@ void Context::AddSystem(std::type_index t, std::unique_ptr<System> s) {
 }
 template <typename F>
 void Context::ForSystems(F&& f) {
-    auto copy = systemOrder_;
-    for (System* s : copy) {
+    // A system may add another on its way: run those listed now, from a copy kept off the heap when small.
+    constexpr size_t kFew = 16;
+    System* few[kFew];
+    std::vector<System*> many;
+    System** copy = few;
+    size_t n = systemOrder_.size();
+    if (n > kFew) {
+        many = systemOrder_;
+        copy = many.data();
+    } else {
+        std::copy(systemOrder_.begin(), systemOrder_.end(), few);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        System* s = copy[i];
         try {
             f(s);
         } catch (const std::exception& e) {

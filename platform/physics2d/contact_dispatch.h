@@ -174,7 +174,13 @@ public:
         for (; slots_[i].key != 0; i = (i + 1) & mask_)
             if (slots_[i].key == k) return {slots_[i].value.get(), false};
         slots_[i].key = k;
-        slots_[i].value = std::make_unique<V>();
+        if (spare_.empty()) {
+            slots_[i].value = std::make_unique<V>();
+        } else {
+            slots_[i].value = std::move(spare_.back());
+            spare_.pop_back();
+            *slots_[i].value = V{};
+        }
         ++size_;
         return {slots_[i].value.get(), true};
     }
@@ -183,6 +189,7 @@ public:
         size_t i = Home(k);
         for (; slots_[i].key != k; i = (i + 1) & mask_)
             if (slots_[i].key == 0) return;
+        spare_.push_back(std::move(slots_[i].value));  // pairs come and go all the time: keep the room
         // Pull later entries of the run back over the hole, where their home allows it.
         for (size_t j = (i + 1) & mask_; slots_[j].key != 0; j = (j + 1) & mask_) {
             size_t home = Home(slots_[j].key);
@@ -221,6 +228,7 @@ private:
         }
     }
     std::vector<Slot> slots_;
+    std::vector<std::unique_ptr<V>> spare_;
     size_t size_ = 0, mask_ = 0;
     int shift_ = 64;
 };
