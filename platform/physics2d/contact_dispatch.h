@@ -138,9 +138,11 @@ void DeliverContact(typename W::Collider* self, typename W::Collider* other, con
     typename W::Collision col;
     Ref<C> otherRef(other);
     if (kind == 1) W::Fill(col, self, other, p, selfIsA);
+    auto onTrigger = W::kTriggerHooks[phase];
+    auto onCollision = W::kCollisionHooks[phase];
     DeliverToListeners<C, typename W::Body>(go->context(), targets, otherRef, W::kNames[kind][phase], [&](Behaviour* b) {
-        if (kind == 0) (b->*W::kTriggerHooks[phase])(other);
-        else (b->*W::kCollisionHooks[phase])(col);
+        if (kind == 0) (b->*onTrigger)(other);
+        else (b->*onCollision)(col);
     });
 }
 
