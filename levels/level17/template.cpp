@@ -83,6 +83,10 @@ GameObject* BuildLevel17(Transform* parent) {
     tm->color = Color::Hex(0xFFFFFF);
     tm->sortingOrder = 3;
     basket->appleCount_txt = tm;
+    // A dark plate under the white count: it spans the trunk and the pale sky beside it.
+    AddSprite(Make("CountPlate", count->transform(), {0, 0, 0.05f}),
+              Sprites::Shape(SpriteShape::RoundedRect, Color::white(), {3.4f, 1.3f}), 2)
+        ->color = Color::Hex(0x4E342E);
 
     basket->source1 = root->AddComponent<AudioSource>();
     basket->source2 = root->AddComponent<AudioSource>();
