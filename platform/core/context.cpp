@@ -111,8 +111,20 @@ void Context::AddSystem(std::type_index t, std::unique_ptr<System> s) {
 }
 template <typename F>
 void Context::ForSystems(F&& f) {
-    auto copy = systemOrder_;
-    for (System* s : copy) {
+    // A system may add another on its way: run those listed now, from a copy kept off the heap when small.
+    constexpr size_t kFew = 16;
+    System* few[kFew];
+    std::vector<System*> many;
+    System** copy = few;
+    size_t n = systemOrder_.size();
+    if (n > kFew) {
+        many = systemOrder_;
+        copy = many.data();
+    } else {
+        std::copy(systemOrder_.begin(), systemOrder_.end(), few);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        System* s = copy[i];
         try {
             f(s);
         } catch (const std::exception& e) {
@@ -134,6 +146,7 @@ void Context::Register(GameObject* go, std::unique_ptr<GameObject> owned) {
 void Context::RegisterBehaviour(Behaviour* b) {
     b->slot_ = (int)behaviours_.size();
     behaviours_.push_back(b);
+    StaleLoops();
 }
 
 void Context::ActivateComponent(Component* c) {
@@ -345,6 +358,8 @@ void Context::CompactBehaviours() {
         }
     behaviours_ = std::move(v);
     behavioursDirty_ = false;
+    ++compactions_;
+    StaleLoops();
     // Objects: drop empty slots too.
     std::vector<std::unique_ptr<GameObject>> objs;
     objs.reserve(liveObjects_);
@@ -610,9 +625,18 @@ void Context::RunStarts() {
     starting_.clear();
 }
 void Context::RunUpdates(int which) {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    std::vector<int>& slots = loopSlots_[which];
+    if (loopStale_[which]) {
+        slots.clear();
+        for (size_t i = 0; i < behaviours_.size(); ++i)
+            if (behaviours_[i] && !(behaviours_[i]->quietLoops_ >> which & 1u)) slots.push_back((int)i);
+        loopStale_[which] = false;
+    }
+    // Behaviours that join during the pass wait for the next one; a scene load in the pass ends it.
+    unsigned compactions = compactions_;
+    for (size_t k = 0; k < slots.size() && compactions == compactions_; ++k) {
+        int slot = slots[k];
+        Behaviour* b = behaviours_[slot];
         if (!b || (b->quietLoops_ >> which & 1u)) continue;
         if (!b->started_ || b->destroyed_ || !b->enabled_ || !b->go_->activeInHierarchy()) continue;
         switch (which) {
@@ -620,6 +644,9 @@ void Context::RunUpdates(int which) {
             case 1: Guard(b, "FixedUpdate", [&] { b->FixedUpdate(); }); break;
             default: Guard(b, "LateUpdate", [&] { b->LateUpdate(); }); break;
         }
+        // The default hook marks itself: drop it from the list (it can't have destroyed anything).
+        if (compactions == compactions_ && behaviours_[slot] == b && (b->quietLoops_ >> which & 1u))
+            loopStale_[which] = true;
     }
 }
 void Context::RunFixedSteps() {

@@ -234,6 +234,13 @@ private:
     size_t liveObjects_ = 0;
     std::vector<Behaviour*> behaviours_;
     bool behavioursDirty_ = false;
+    // Per frame loop (Update, FixedUpdate, LateUpdate): the slots of the behaviours that may take it, so
+    // that a thousand idle colliders and bodies cost nothing a frame. Stale after a behaviour joins, the
+    // list is compacted, or a behaviour turns out not to take the hook.
+    std::vector<int> loopSlots_[3];
+    bool loopStale_[3] = {true, true, true};
+    unsigned compactions_ = 0;  // slots move when the list is compacted
+    void StaleLoops() { loopStale_[0] = loopStale_[1] = loopStale_[2] = true; }
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> starting_;  // the Start pass in progress
     std::vector<std::unique_ptr<Scene>> scenes_;

@@ -13,7 +13,6 @@ int Object::NextId() {
 
 // ---- Component ----
 Component::~Component() = default;
-Transform* Component::transform() const { return go_ ? go_->transform() : nullptr; }
 const std::string& Component::name() const { return go_->name(); }
 const std::string& Component::tag() const { return go_->tag(); }
 bool Component::CompareTag(const std::string& t) const { return go_ && go_->tag() == t; }
@@ -140,6 +139,7 @@ void Transform::SetParent(Transform* p, bool stays) {
         c.erase(std::remove(c.begin(), c.end(), this), c.end());
     }
     parent_ = p;
+    ++GameObject::componentsVersion_;
     if (p) p->children_.push_back(this);
     else go->scene_ = oldScene;
     if (stays) {
@@ -236,6 +236,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->go_ = this;
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     if (auto b = dynamic_cast<Behaviour*>(raw)) ctx_->RegisterBehaviour(b);
     ctx_->ActivateComponent(raw);
 }

@@ -275,18 +275,24 @@ public:
 
     // Bumped on every change of this transform; physics uses it to tell code moves from its own.
     unsigned version() const { return version_; }
+    // Bumped on every change of any transform: while it stands, no pose anywhere has changed.
+    static unsigned changes() { return changes_; }
     virtual bool isRect() const { return false; }
 
 protected:
     friend class GameObject;
     friend class Context;
-    void Changed() { ++version_; }
+    void Changed() {
+        ++version_;
+        ++changes_;
+    }
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 lpos_{};
     Quaternion lrot_{};
     Vector3 lscale_{1, 1, 1};
     unsigned version_ = 0;
+    static inline unsigned changes_ = 0;
 };
 
 class GameObject : public Object {
@@ -306,7 +312,11 @@ public:
     void set_tag(const std::string& t) { tag_ = t; }
     bool CompareTag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void set_layer(int l) { layer_ = l; }
+    void set_layer(int l) {
+        layer_ = l;
+        ++layersVersion_;
+    }
+    static unsigned layersVersion() { return layersVersion_; }  // bumped on every layer change
     Transform* transform() const { return transform_; }
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
@@ -314,6 +324,10 @@ public:
     Scene* scene() const;
     Context* context() const { return ctx_; }
     bool isDestroying() const { return destroying_; }
+
+    // Bumped whenever a component joins any object or an object changes parent: what could hear a
+    // collider's contacts stays the same until it moves (see physics' HearingCache).
+    static unsigned componentsVersion() { return componentsVersion_; }
 
     template <typename T, typename... A>
     T* AddComponent(A&&... args) {
@@ -366,7 +380,11 @@ private:
     Context* ctx_ = nullptr;
     Scene* scene_ = nullptr;
     int slot_ = -1;
+    static inline unsigned componentsVersion_ = 0;
+    static inline unsigned layersVersion_ = 0;
 };
+
+inline Transform* Component::transform() const { return go_ ? go_->transform() : nullptr; }
 
 // ---- templates over the hierarchy ----
 namespace detail {

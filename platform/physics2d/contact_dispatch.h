@@ -1,8 +1,9 @@
 // Handing a contact to the behaviours that hear it, and the table of touching pairs; shared by the 2D and 3D worlds.
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,30 +40,33 @@ unsigned HearableContactHooks(ColliderT* self) {
     return m;
 }
 
-// HearableContactHooks of a collider, worked out once a step while no callback has run: only a callback (or
-// code between steps) adds a listener. C has unsigned hearsStep_ and hears_.
+// HearableContactHooks of a collider, kept until a component joins any object, an object changes parent or the
+// world moves a collider onto another body (Forget): only those add a listener, so a steady scene works it out
+// once. A listener that goes quiet only makes the cached set too wide, which costs a look but delivers nothing.
+// Epoch() moves on with each of those, so anything worked out from what colliders hear holds while it stands.
+// C has unsigned hearsAt_ and hears_.
 class HearingCache {
 public:
-    void BeginStep() {
-        ++step_;
-        called_ = false;
-        inStep_ = true;
+    void Forget() { ++epoch_; }
+    unsigned Epoch() {
+        if (GameObject::componentsVersion() != components_) {
+            components_ = GameObject::componentsVersion();
+            ++epoch_;
+        }
+        return epoch_;
     }
-    void EndStep() { inStep_ = false; }
-    void NoteCall() { called_ = true; }
     template <class C>
     unsigned Of(C* c) {
-        if (called_ || !inStep_) return HearableContactHooks(c);
-        if (c->hearsStep_ != step_) {
-            c->hearsStep_ = step_;
+        unsigned at = Epoch();
+        if (c->hearsAt_ != at) {
+            c->hearsAt_ = at;
             c->hears_ = HearableContactHooks(c);
         }
         return c->hears_;
     }
 
 private:
-    unsigned step_ = 0;
-    bool called_ = false, inStep_ = false;
+    unsigned epoch_ = 1, components_ = 0;
 };
 
 // Calls call(b) for each listener still alive, inside the callback guard; the physics components themselves
@@ -78,42 +82,205 @@ void DeliverToListeners(Context* ctx, const std::vector<Ref<Behaviour>>& targets
     }
 }
 
+// Which pairs of layers a world keeps apart (layers 0..31).
+class LayerCollisionMatrix {
+public:
+    // False, with an error naming who asked, for a layer out of range.
+    bool Set(int a, int b, bool ignore, const char* who) {
+        if (!Valid(a) || !Valid(b)) {
+            Debug::LogError(Str(who, ": layers must be 0..31, got ", a, " and ", b));
+            return false;
+        }
+        if (ignore) {
+            ignore_[a] |= 1u << b;
+            ignore_[b] |= 1u << a;
+        } else {
+            ignore_[a] &= ~(1u << b);
+            ignore_[b] &= ~(1u << a);
+        }
+        return true;
+    }
+    bool Ignored(int a, int b) const { return Valid(a) && Valid(b) && ((ignore_[a] >> b) & 1u); }
+
+private:
+    static bool Valid(int l) { return l >= 0 && l < 32; }
+    unsigned ignore_[32] = {};
+};
+
+// What a world's SyncTransforms last looked at: while no transform, layer or component anywhere has changed
+// since (the step's own write-back aside) and no body or collider of the world came, went or was rebuilt
+// (edits), it has nothing to do.
+struct SyncMark {
+    unsigned changes = ~0u, layers = ~0u, components = ~0u, edits = ~0u;
+    static SyncMark Now(unsigned edits) {
+        return {Transform::changes(), GameObject::layersVersion(), GameObject::componentsVersion(), edits};
+    }
+    bool operator==(const SyncMark&) const = default;
+};
+
+// The hooks a world's pairs call, by kind (0 trigger, 1 collision) and phase (0 enter, 1 stay, 2 exit).
+struct ContactHooks {
+    unsigned hook[2][3];
+    unsigned OfKind(int kind) const { return hook[kind][0] | hook[kind][1] | hook[kind][2]; }
+    unsigned ReadingPoints() const { return hook[1][0] | hook[1][1]; }
+};
+
+// Hands one phase of a pair to the listeners of self, the hearing already checked. W names the world's
+// Collider, Body and Collision, kNames and the member hooks kTriggerHooks and kCollisionHooks by phase, and
+// Fill(collision, self, other, pair, selfIsA) to fill a collision's report.
+template <class W, class PairT>
+void DeliverContact(typename W::Collider* self, typename W::Collider* other, const PairT& p, bool selfIsA, int kind,
+                    int phase) {
+    using C = typename W::Collider;
+    GameObject* go = self->gameObject();
+    if (!go || go->isDestroying() || !go->activeInHierarchy()) return;
+    std::vector<Ref<Behaviour>> targets = ContactListeners<C, typename W::Body>(self);
+    typename W::Collision col;
+    Ref<C> otherRef(other);
+    if (kind == 1) W::Fill(col, self, other, p, selfIsA);
+    auto onTrigger = W::kTriggerHooks[phase];
+    auto onCollision = W::kCollisionHooks[phase];
+    DeliverToListeners<C, typename W::Body>(go->context(), targets, otherRef, W::kNames[kind][phase], [&](Behaviour* b) {
+        if (kind == 0) (b->*onTrigger)(other);
+        else (b->*onCollision)(col);
+    });
+}
+
+// b's velocity less a's, each zero without a body; a pair that begins in this step measures from before it.
+// B has preVelocity_ and velocity().
+template <class B>
+auto RelativeVelocity(const B* ra, const B* rb, bool isNew) {
+    using V = decltype(ra->velocity());
+    V va = ra ? (isNew ? ra->preVelocity_ : ra->velocity()) : V{};
+    V vb = rb ? (isNew ? rb->preVelocity_ : rb->velocity()) : V{};
+    return vb - va;
+}
+
+// A map from a non-zero 64-bit key to a value that stays where it is until erased: open addressing with
+// linear probing, so that looking up every touching pair each step is a multiply and a probe or two.
+template <class V>
+class StableKeyMap {
+public:
+    using Key = std::uint64_t;
+    V* find(Key k) const {
+        if (size_ == 0) return nullptr;
+        for (size_t i = Home(k);; i = (i + 1) & mask_) {
+            if (slots_[i].key == k) return slots_[i].value.get();
+            if (slots_[i].key == 0) return nullptr;
+        }
+    }
+    // The value of k, made when missing; second is true when it was made.
+    std::pair<V*, bool> try_emplace(Key k) {
+        if ((size_ + 1) * 2 > slots_.size()) Grow();
+        size_t i = Home(k);
+        for (; slots_[i].key != 0; i = (i + 1) & mask_)
+            if (slots_[i].key == k) return {slots_[i].value.get(), false};
+        slots_[i].key = k;
+        if (spare_.empty()) {
+            slots_[i].value = std::make_unique<V>();
+        } else {
+            slots_[i].value = std::move(spare_.back());
+            spare_.pop_back();
+            *slots_[i].value = V{};
+        }
+        ++size_;
+        return {slots_[i].value.get(), true};
+    }
+    void erase(Key k) {
+        if (size_ == 0) return;
+        size_t i = Home(k);
+        for (; slots_[i].key != k; i = (i + 1) & mask_)
+            if (slots_[i].key == 0) return;
+        spare_.push_back(std::move(slots_[i].value));  // pairs come and go all the time: keep the room
+        // Pull later entries of the run back over the hole, where their home allows it.
+        for (size_t j = (i + 1) & mask_; slots_[j].key != 0; j = (j + 1) & mask_) {
+            size_t home = Home(slots_[j].key);
+            if (((j - home) & mask_) >= ((j - i) & mask_)) {
+                slots_[i] = std::move(slots_[j]);
+                i = j;
+            }
+        }
+        slots_[i] = Slot{};
+        --size_;
+    }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() {
+        for (auto& s : slots_) s = Slot{};
+        size_ = 0;
+    }
+
+private:
+    struct Slot {
+        Key key = 0;
+        std::unique_ptr<V> value;
+    };
+    size_t Home(Key k) const { return (size_t)((k * 0x9E3779B97F4A7C15ull) >> shift_); }
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        size_t cap = old.empty() ? 64 : old.size() * 2;
+        slots_ = std::vector<Slot>(cap);
+        mask_ = cap - 1;
+        shift_ = 64 - std::countr_zero(cap);
+        for (auto& s : old) {
+            if (s.key == 0) continue;
+            size_t i = Home(s.key);
+            while (slots_[i].key != 0) i = (i + 1) & mask_;
+            slots_[i] = std::move(s);
+        }
+    }
+    std::vector<Slot> slots_;
+    std::vector<std::unique_ptr<V>> spare_;
+    size_t size_ = 0, mask_ = 0;
+    int shift_ = 64;
+};
+
 // The touching pairs of a world, kept from step to step so that a steady pile costs no allocation. A step
 // calls BeginStep, Touch for every pair it finds, then Deliver: pairs not touched again end (exit) and are
 // dropped, the others begin (enter) or go on (stay), in the order of the pairs' instance ids. PairT holds
-// Ref a and b, bool trigger, entered, and unsigned stamp.
+// Ref a and b, bool trigger, entered, heard, hasPoints, and unsigned stamp and heardAt.
 template <class PairT>
 class ContactTable {
 public:
+    // On a pair's first touch in a step: whether a side hears its kind (heard) and reads its contact points
+    // (hasPoints), worked out again only when the hearing epoch moves on.
+    template <class C>
+    static void Hear(PairT& p, C* x, C* y, bool trigger, HearingCache& hearing, const ContactHooks& hooks) {
+        unsigned epoch = hearing.Epoch();
+        if (p.heardAt == epoch && p.trigger == trigger) return;
+        p.heardAt = epoch;
+        p.trigger = trigger;
+        unsigned hears = hearing.Of(x) | hearing.Of(y);
+        p.heard = hears & hooks.OfKind(trigger ? 0 : 1);
+        p.hasPoints = !trigger && (hears & hooks.ReadingPoints());
+    }
+    // Deliver, to the sides that hear each hook; until a callback adds a listener, a pair neither side
+    // hears needs no look.
+    template <class C, class Fn>
+    void DeliverHeard(HearingCache& hearing, const ContactHooks& hooks, Fn deliver) {
+        unsigned epoch = hearing.Epoch();
+        Deliver(
+            [&](C* s, C* o, PairT& p, bool selfIsA, int kind, int phase) {
+                if (hearing.Of(s) & hooks.hook[kind][phase]) deliver(s, o, p, selfIsA, kind, phase);
+            },
+            [&](const PairT& p) { return !p.heard && p.heardAt == epoch && hearing.Epoch() == epoch; });
+    }
     void BeginStep() { ++stamp_; }
     // The pair of x and y, marked as touching in this step; first is true on its first touch of the step.
     template <class C>
     PairT& Touch(C* x, C* y, bool& first) {
-        if (x->instanceId() > y->instanceId()) std::swap(x, y);
-        Key key = KeyOf(x, y);
-        auto [it, added] = pairs_.try_emplace(key);
-        PairT& p = it->second;
-        if (added) {
-            p.a = x;
-            p.b = y;
-            order_.push_back({key, &p});
-        }
-        first = p.stamp != stamp_;
-        p.stamp = stamp_;
-        return p;
+        PairT* p = pairs_.find(KeyOf(x, y));
+        if (!p) p = &Add(x, y);
+        first = p->stamp != stamp_;
+        p->stamp = stamp_;
+        return *p;
     }
     template <class C>
-    bool Contains(const C* x, const C* y) const { return pairs_.count(KeyOf(x, y)) > 0; }
+    bool Contains(const C* x, const C* y) const { return pairs_.find(KeyOf(x, y)) != nullptr; }
     template <class C>
     bool TouchedNow(const C* x, const C* y) const {
-        auto it = pairs_.find(KeyOf(x, y));
-        return it != pairs_.end() && it->second.stamp == stamp_;
-    }
-    // Calls fn(pair) for the pairs touched in this step.
-    template <class Fn>
-    void ForTouched(Fn fn) {
-        for (auto& [key, p] : order_)
-            if (p->stamp == stamp_) fn(*p);
+        const PairT* p = pairs_.find(KeyOf(x, y));
+        return p && p->stamp == stamp_;
     }
     // Drops every pair of c; the ones that had begun go to gone, in key order.
     template <class C>
@@ -122,27 +289,46 @@ public:
               [&](Key, PairT& p) { gone.push_back(std::move(p)); });
     }
     // deliver(self, other, pair, selfIsA, kind, phase): kind 0 trigger, 1 collision; phase 0 enter, 1 stay,
-    // 2 exit. Callbacks may drop pairs; those are skipped from then on.
+    // 2 exit. Callbacks may drop pairs; those are skipped from then on. A pair for which silent(pair) holds is
+    // only marked as begun: neither side can hear it.
     template <class Fn>
     void Deliver(Fn deliver) {
+        Deliver(deliver, [](const PairT&) { return false; });
+    }
+    template <class Fn, class Silent>
+    void Deliver(Fn deliver, Silent silent) {
         events_.clear();
         exits_.clear();
         Sweep([&](const PairT& p) { return p.stamp != stamp_; },
               [&](Key key, PairT& p) { exits_.emplace_back(key, std::move(p)); });
-        for (auto& [key, p] : order_) events_.push_back({key, !p->entered});
-        for (auto& [key, enter] : events_) {
-            auto it = pairs_.find(key);
-            if (it == pairs_.end()) continue;
-            if (enter) it->second.entered = true;
-            auto* a = it->second.a.get();
-            auto* b = it->second.b.get();
+        for (auto& [key, p] : order_) events_.push_back({key, p, !p->entered});
+        // The pairs stay where they are until a callback adds or drops one: look them up again only then.
+        unsigned changes = changes_;
+        auto find = [&](const Event& e) -> PairT* {
+            if (changes == changes_) return e.pair;
+            return pairs_.find(e.key);
+        };
+        for (const Event& e : events_) {
+            PairT* p = find(e);
+            if (!p) continue;
+            if (e.enter) p->entered = true;
+            if (silent(*p)) continue;
+            auto* a = p->a.get();
+            auto* b = p->b.get();
             if (!a || !b) continue;
-            int kind = it->second.trigger ? 0 : 1, phase = enter ? 0 : 1;
-            deliver(a, b, it->second, true, kind, phase);
-            it = pairs_.find(key);
-            if (it != pairs_.end() && it->second.a && it->second.b) deliver(b, a, it->second, false, kind, phase);
+            int kind = p->trigger ? 0 : 1, phase = e.enter ? 0 : 1;
+            deliver(a, b, *p, true, kind, phase);
+            p = find(e);
+            if (p && p->a && p->b) deliver(b, a, *p, false, kind, phase);
         }
         for (auto& kp : exits_) DeliverExit(kp.second, deliver);
+    }
+    // Drops every pair of c; with fireExits, the ones that had begun end (exit) at once.
+    template <class C, class Fn>
+    void Remove(const C* c, bool fireExits, Fn deliver) {
+        std::vector<PairT> gone;
+        Drop(c, gone);
+        if (fireExits) DeliverExits(gone, deliver);
     }
     // Exits for pairs already dropped, with their contact points cleared.
     template <class Fn>
@@ -152,6 +338,7 @@ public:
     size_t size() const { return pairs_.size(); }
     bool empty() const { return pairs_.empty(); }
     void clear() {
+        ++changes_;
         pairs_.clear();
         order_.clear();
         sorted_ = 0;
@@ -165,6 +352,17 @@ private:
         auto lo = (std::uint32_t)std::min(x->instanceId(), y->instanceId());
         auto hi = (std::uint32_t)std::max(x->instanceId(), y->instanceId());
         return (Key)lo << 32 | hi;
+    }
+    template <class C>
+    PairT& Add(C* x, C* y) {
+        if (x->instanceId() > y->instanceId()) std::swap(x, y);
+        Key key = KeyOf(x, y);
+        PairT& p = *pairs_.try_emplace(key).first;
+        p.a = x;
+        p.b = y;
+        order_.push_back({key, &p});
+        ++changes_;
+        return p;
     }
     // Removes the pairs that match, in key order; those that had begun go to out(key, pair) first.
     template <class Match, class Out>
@@ -184,6 +382,7 @@ private:
             }
             if (p->entered) out(key, *p);
             pairs_.erase(key);
+            ++changes_;
         }
         order_.resize(kept);
         sorted_ = kept;
@@ -198,10 +397,16 @@ private:
         deliver(a, b, p, true, kind, 2);
         if (p.a && p.b) deliver(b, a, p, false, kind, 2);
     }
-    std::unordered_map<Key, PairT> pairs_;
+    StableKeyMap<PairT> pairs_;
     std::vector<std::pair<Key, PairT*>> order_;  // every pair; the first sorted_ in key order
     size_t sorted_ = 0;
-    std::vector<std::pair<Key, bool>> events_;  // key, is enter
+    struct Event {
+        Key key;
+        PairT* pair;
+        bool enter;
+    };
+    std::vector<Event> events_;
+    unsigned changes_ = 0;  // pairs added or dropped
     std::vector<std::pair<Key, PairT>> exits_;
     unsigned stamp_ = 0;
 };

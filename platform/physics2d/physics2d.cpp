@@ -28,11 +28,12 @@ int ProxyCount(const b2Fixture* f) {
     return f->GetBody()->IsEnabled() ? f->GetShape()->GetChildCount() : 0;
 }
 
-// The z-rotation of a transform in radians, from where its right axis points.
-float Angle2D(const Transform* t) {
-    Vector3 r = t->rotation() * Vector3::right();
+// The z-rotation of a rotation in radians, from where its right axis points.
+float AngleOf(Quaternion q) {
+    Vector3 r = q * Vector3::right();
     return std::atan2(r.y, r.x);
 }
+float Angle2D(const Transform* t) { return AngleOf(t->rotation()); }
 
 // Quaternion::Euler(0, 0, deg), the same numbers without its two identity turns.
 Quaternion ZTurn(float deg) {
@@ -128,7 +129,40 @@ bool Topmost(const Collider2D* a, const Collider2D* b) {
 
 Physics2DWorld& World() { return Context::get().GetSystem<Physics2DWorld>(); }
 
+constexpr ContactHooks kHooks2D = {{{kHookTriggerEnter2D, kHookTriggerStay2D, kHookTriggerExit2D},
+                                     {kHookCollisionEnter2D, kHookCollisionStay2D, kHookCollisionExit2D}}};
+
 }  // namespace
+
+// What DeliverContact needs to know of the 2D world.
+struct Contacts2D {
+    using Collider = Collider2D;
+    using Body = Rigidbody2D;
+    using Collision = Collision2D;
+    static constexpr const char* kNames[2][3] = {{"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"},
+                                                 {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"}};
+    static constexpr void (Behaviour::*kTriggerHooks[3])(Collider2D*) = {
+        &Behaviour::OnTriggerEnter2D, &Behaviour::OnTriggerStay2D, &Behaviour::OnTriggerExit2D};
+    static constexpr void (Behaviour::*kCollisionHooks[3])(Collision2D&) = {
+        &Behaviour::OnCollisionEnter2D, &Behaviour::OnCollisionStay2D, &Behaviour::OnCollisionExit2D};
+    template <class PairT>
+    static void Fill(Collision2D& col, Collider2D* self, Collider2D* other, const PairT& p, bool selfIsA) {
+        col.collider = other;
+        col.otherCollider = self;
+        col.rigidbody = other->attachedRigidbody();
+        col.otherRigidbody = self->attachedRigidbody();
+        col.gameObject = other->gameObject();
+        col.transform = other->transform();
+        col.relativeVelocity = selfIsA ? p.relVel : -p.relVel;
+        for (ContactPoint2D cp : p.points) {
+            if (!selfIsA) cp.normal = -cp.normal;
+            cp.collider = other;
+            cp.otherCollider = self;
+            cp.relativeVelocity = col.relativeVelocity;
+            col.contacts.push_back(cp);
+        }
+    }
+};
 
 struct Physics2DWorld::Impl : b2ContactFilter {
     Physics2DWorld* owner = nullptr;
@@ -313,6 +347,10 @@ int Collider2D::OverlapCollider(const ContactFilter2D& filter, Collider2D** resu
 }
 
 // ---- Rigidbody2D ----
+float Rigidbody2D::SeenAngle() {
+    if (seenAngleDue_) SetSeenAngle(AngleOf(seenRot_));
+    return seenAngle_;
+}
 void Rigidbody2D::OnEnable() {
     auto& w = gameObject()->context()->GetSystem<Physics2DWorld>();
     w.EnsureBody(this);
@@ -469,27 +507,17 @@ bool Physics2DWorld::hasWorld() const { return (bool)impl_->world; }
 size_t Physics2DWorld::bodyCount() const { return impl_->world ? (size_t)impl_->world->GetBodyCount() : 0; }
 
 void Physics2DWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
-    if (a < 0 || a >= 32 || b < 0 || b >= 32) {
-        Debug::LogError(Str("Physics2D.IgnoreLayerCollision: layers must be 0..31, got ", a, " and ", b));
-        return;
-    }
-    if (ignore) {
-        ignore_[a] |= 1u << b;
-        ignore_[b] |= 1u << a;
-    } else {
-        ignore_[a] &= ~(1u << b);
-        ignore_[b] &= ~(1u << a);
-    }
+    if (!ignored_.Set(a, b, ignore, "Physics2D.IgnoreLayerCollision")) return;
     for (Collider2D* c : colliders_)
         for (b2Fixture* f : c->fixtures_) f->Refilter();
 }
 bool Physics2DWorld::GetIgnoreLayerCollision(int a, int b) const {
-    if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
-    return (ignore_[a] >> b) & 1u;
+    return ignored_.Ignored(a, b);
 }
 
 void Physics2DWorld::EnsureBody(Rigidbody2D* rb) {
     if (rb->body_) return;
+    ++edits_;
     b2World& w = impl_->W();
     Transform* t = rb->transform();
     Vector3 p = t->position();
@@ -512,8 +540,10 @@ void Physics2DWorld::EnsureBody(Rigidbody2D* rb) {
     rb->body_ = w.CreateBody(&d);
     rb->world_ = this;
     rb->seenPos_ = p;
-    rb->seenAngle_ = a;
+    rb->SetSeenAngle(a);
+    rb->bodyAngle_ = a;
     rb->seenVersion_ = rb->transform()->version();
+    rb->rectTransform_ = t->isRect();
     bodies_.push_back(rb);
     UpdateMass(rb);
 }
@@ -539,6 +569,7 @@ void Physics2DWorld::UpdateMass(Rigidbody2D* rb) {
 
 void Physics2DWorld::RemoveBody(Rigidbody2D* rb) {
     if (!rb->body_) return;
+    ++edits_;
     rb->velocity_ = V(rb->body_->GetLinearVelocity());
     rb->angularVelocity_ = rb->body_->GetAngularVelocity();
     std::vector<Collider2D*> attached, keep;
@@ -555,6 +586,7 @@ void Physics2DWorld::RemoveBody(Rigidbody2D* rb) {
     impl_->W().DestroyBody(rb->body_);
     rb->body_ = nullptr;
     rb->world_ = nullptr;
+    hearing_.Forget();
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), rb), bodies_.end());
     // Colliders left behind stand still on bodies of their own.
     for (Collider2D* c : keep) {
@@ -568,6 +600,7 @@ void Physics2DWorld::RemoveBody(Rigidbody2D* rb) {
 void Physics2DWorld::AddCollider(Collider2D* c) {
     if (c->world_ == this) return;
     c->world_ = this;
+    c->rectTransform_ = c->transform()->isRect();
     colliders_.push_back(c);
     RebuildCollider(c);
 }
@@ -585,25 +618,26 @@ void Physics2DWorld::DestroyFixtures(Collider2D* c) {
 
 void Physics2DWorld::RemoveCollider(Collider2D* c, bool fireExits) {
     if (c->world_ != this) return;
+    ++edits_;
     DestroyFixtures(c);
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
     c->world_ = nullptr;
     c->body_ = nullptr;
-    std::vector<Pair> gone;
-    pairs_.Drop(c, gone);
-    if (!fireExits) return;
-    ContactTable<Pair>::DeliverExits(gone, [this](Collider2D* s, Collider2D* o, Pair& p, bool selfIsA, int kind,
-                                                  int phase) { Deliver(s, o, p, selfIsA, kind, phase); });
+    pairs_.Remove(c, fireExits, [this](Collider2D* s, Collider2D* o, Pair& p, bool selfIsA, int kind, int phase) {
+        Deliver(s, o, p, selfIsA, kind, phase);
+    });
 }
 
 void Physics2DWorld::RebuildCollider(Collider2D* c) {
     if (c->world_ != this) return;
+    ++edits_;
     DestroyFixtures(c);
     b2World& w = impl_->W();
     Transform* ct = c->transform();
     Rigidbody2D* rb = c->GetComponentInParent<Rigidbody2D>();
     if (rb && (!rb->enabled() || !rb->gameObject()->activeInHierarchy())) rb = nullptr;
     if (rb) EnsureBody(rb);
+    if (c->body_ != rb) hearing_.Forget();
     c->body_ = rb;
 
     Vector3 cp = ct->position();
@@ -702,22 +736,27 @@ void Physics2DWorld::OnComponentDestroyed(Component* c) {
 }
 
 void Physics2DWorld::SyncTransforms() {
+    if (!syncAlways_ && Mark() == synced_) return;
+    syncAlways_ = false;
     for (Rigidbody2D* rb : bodies_) {
+        syncAlways_ |= rb->rectTransform_;
         Transform* t = rb->transform();
         // A root transform untouched since it was read can't have moved (a parent's move leaves no mark).
-        if (!t->parent() && !t->isRect() && t->version() == rb->seenVersion_) continue;
+        if (t->version() == rb->seenVersion_ && !rb->rectTransform_ && !t->parent()) continue;
         Vector3 p = t->position();
         float a = Angle2D(t);
         rb->seenVersion_ = t->version();
-        if (p == rb->seenPos_ && a == rb->seenAngle_) continue;
+        if (p == rb->seenPos_ && a == rb->SeenAngle()) continue;
         rb->body_->SetTransform({p.x, p.y}, a);
         if (rb->body_->GetType() != b2_staticBody) rb->body_->SetAwake(true);
         rb->seenPos_ = p;
-        rb->seenAngle_ = a;
+        rb->SetSeenAngle(a);
+        rb->bodyAngle_ = a;
     }
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider2D* c = colliders_[i];
         Transform* t = c->transform();
+        syncAlways_ |= c->rectTransform_;
         int layer = c->gameObject()->layer();
         if (layer != c->seenLayer_) {
             c->seenLayer_ = layer;
@@ -733,7 +772,11 @@ void Physics2DWorld::SyncTransforms() {
             }
         }
         if (t->version() != c->seenVersion_) {
+            Rigidbody2D* rb = c->body_;
+            bool stepMoved = rb && rb->transform() == t && !t->parent() && c->seenVersion_ == rb->writtenFrom_ &&
+                             t->version() == rb->writtenTo_;
             c->seenVersion_ = t->version();
+            if (stepMoved) continue;  // only the step's write-back, which keeps the scale
             bool rebuild = t->lossyScale() != c->seenScale_;
             if (!rebuild && c->body_ && c->body_->transform() != t) {
                 // A child collider moved against its body.
@@ -741,11 +784,12 @@ void Physics2DWorld::SyncTransforms() {
                 Vector3 rel = bt->InverseTransformPoint(t->position());
                 Vector3 was = bt->InverseTransformPoint(c->seenPos_);
                 rebuild = (rel - was).sqrMagnitude() > 1e-10f || std::fabs(WrapPi(Angle2D(t) - Angle2D(bt)) -
-                                                                           WrapPi(c->seenAngle_ - c->body_->seenAngle_)) > 1e-6f;
+                                                                           WrapPi(c->seenAngle_ - c->body_->SeenAngle())) > 1e-6f;
             }
             if (rebuild) RebuildCollider(c);
         }
     }
+    synced_ = Mark();
 }
 
 void Physics2DWorld::FixedStep() { Step(Time::fixedDeltaTime()); }
@@ -767,6 +811,8 @@ void Physics2DWorld::Step(float dt) {
         Rigidbody2D* rb = bodies_[i];
         b2Body* b = rb->body_;
         rb->preVelocity_ = V(b->GetLinearVelocity());
+        // saved[i] is read back only for a move or a frozen axis
+        if (!rb->hasMove_ && !rb->hasMoveRot_ && rb->constraints_ == RigidbodyConstraints2D::None) continue;
         saved[i] = {V(b->GetPosition()), V(b->GetLinearVelocity()), b->GetAngularVelocity()};
         if (!b->IsEnabled() || b->GetType() == b2_staticBody) {
             if (b->GetType() == b2_staticBody && (rb->hasMove_ || rb->hasMoveRot_)) {
@@ -798,6 +844,9 @@ void Physics2DWorld::Step(float dt) {
 
     w.Step(dt, std::max(1, velocityIterations), std::max(1, positionIterations));
 
+    // The write-back below leaves nothing for SyncTransforms to find: when nothing else moved since its last
+    // look, the mark moves on with it.
+    bool synced = synced_ == Mark();
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody2D* rb = bodies_[i];
         b2Body* b = rb->body_;
@@ -815,28 +864,43 @@ void Physics2DWorld::Step(float dt) {
             if (p.x != b->GetPosition().x || p.y != b->GetPosition().y) b->SetTransform(p, b->GetAngle());
             if (vChanged) b->SetLinearVelocity(v);
         }
-        // Write the pose back; remember what the transform reads so a code move stands out.
-        Transform* t = rb->transform();
+        // Write the pose back; remember what the transform reads so a code move stands out. The body keeps
+        // its exact pose (pushing the transform's rounded reading back would move every proxy in the broad
+        // phase each step).
         Vector2 bp = V(b->GetPosition());
         float ba = b->GetAngle();
         bool moved = bp.x != rb->seenPos_.x || bp.y != rb->seenPos_.y;
-        bool turned = std::fabs(WrapPi(ba - rb->seenAngle_)) > 1e-7f;
-        if (moved) t->set_position({bp.x, bp.y, t->position().z});
-        if (turned) t->set_rotation(ZTurn(ba * kRad2Deg));
-        if (moved || turned) {
-            // The body keeps its exact pose (pushing the transform's rounded reading back would move
-            // every proxy in the broad phase each step); only the reading is remembered, so a move
-            // by code still stands out.
+        bool turned = ba != rb->bodyAngle_;
+        if (!moved && !turned) continue;
+        Transform* t = rb->transform();
+        unsigned from = t->version();
+        if (!t->parent()) {
+            // A root's pose is its local one: what is written is what reads back.
+            if (moved) {
+                Vector3 p = {bp.x, bp.y, t->localPosition().z};
+                t->set_localPosition(p);
+                rb->seenPos_ = p;
+            }
+            if (turned) {
+                t->set_localRotation(ZTurn(ba * kRad2Deg));
+                rb->seenRot_ = t->localRotation();
+                rb->seenAngleDue_ = true;
+            }
+        } else {
+            if (moved) t->set_position({bp.x, bp.y, t->position().z});
+            if (turned) t->set_rotation(ZTurn(ba * kRad2Deg));
             rb->seenPos_ = t->position();
-            rb->seenAngle_ = Angle2D(t);
-            rb->seenVersion_ = t->version();
+            rb->SetSeenAngle(Angle2D(t));
         }
+        rb->bodyAngle_ = ba;
+        rb->seenVersion_ = t->version();
+        rb->writtenFrom_ = from;
+        rb->writtenTo_ = t->version();
     }
+    if (synced) synced_ = Mark();
 
     // Touching pairs after the step: Box2D's contacts, then our own pass for the pairs it skips.
     pairs_.BeginStep();
-    hearing_.BeginStep();
-    constexpr unsigned kHears = kHookCollisionEnter2D | kHookCollisionStay2D;
     for (b2Contact* k = w.GetContactList(); k; k = k->GetNext()) {
         if (!k->IsTouching() || !k->IsEnabled()) continue;
         Collider2D* ca = ColliderOf(k->GetFixtureA());
@@ -845,10 +909,10 @@ void Physics2DWorld::Step(float dt) {
         bool first;
         Pair& p = pairs_.Touch(ca, cb, first);
         if (first) {
-            p.trigger = ca->isTrigger_ || cb->isTrigger_;
             p.points.clear();
-            // Contact points cost a manifold each; only listeners read them.
-            p.hasPoints = !p.trigger && ((hearing_.Of(ca) | hearing_.Of(cb)) & kHears);
+            // Contact points cost a manifold each, and only a collision's listeners read them or the velocity.
+            ContactTable<Pair>::Hear(p, ca, cb, ca->isTrigger_ || cb->isTrigger_, hearing_, kHooks2D);
+            if (p.heard && !p.trigger) p.relVel = RelativeVelocity(p.a->body_, p.b->body_, !p.entered);
         }
         if (p.trigger || !p.hasPoints) continue;
         FillPoints(p, k, ca);
@@ -881,26 +945,14 @@ void Physics2DWorld::Step(float dt) {
                     if (!hit) continue;
                     bool first;
                     Pair& p = pairs_.Touch(c, other, first);
-                    p.trigger = true;
                     p.points.clear();
-                    p.hasPoints = false;
+                    ContactTable<Pair>::Hear(p, c, other, true, hearing_, kHooks2D);
                 }
             }
         }
     }
-    pairs_.ForTouched([](Pair& p) {
-        Rigidbody2D* ra = p.a->body_;
-        Rigidbody2D* rb = p.b->body_;
-        bool isNew = !p.entered;
-        Vector2 va = ra ? (isNew ? ra->preVelocity_ : ra->velocity()) : Vector2{};
-        Vector2 vb = rb ? (isNew ? rb->preVelocity_ : rb->velocity()) : Vector2{};
-        p.relVel = vb - va;
-        for (auto& cp : p.points) cp.relativeVelocity = p.relVel;
-    });
-    pairs_.Deliver([this](Collider2D* s, Collider2D* o, Pair& p, bool selfIsA, int kind, int phase) {
-        Deliver(s, o, p, selfIsA, kind, phase);
-    });
-    hearing_.EndStep();
+    pairs_.DeliverHeard<Collider2D>(hearing_, kHooks2D, [this](Collider2D* s, Collider2D* o, Pair& p, bool selfIsA,
+                                                              int kind, int phase) { Deliver(s, o, p, selfIsA, kind, phase); });
 }
 
 // Appends the points of one Box2D contact, as seen from the pair's a.
@@ -938,46 +990,16 @@ void Physics2DWorld::FillPointsLate(Pair& p) {
 }
 
 void Physics2DWorld::Deliver(Collider2D* self, Collider2D* other, Pair& p, bool selfIsA, int kind, int phase) {
-    static const unsigned hooks[2][3] = {{kHookTriggerEnter2D, kHookTriggerStay2D, kHookTriggerExit2D},
-                                         {kHookCollisionEnter2D, kHookCollisionStay2D, kHookCollisionExit2D}};
     GameObject* go = self->gameObject();
-    if (!go || !(hearing_.Of(self) & hooks[kind][phase])) return;
+    if (!go || !(hearing_.Of(self) & kHooks2D.hook[kind][phase])) return;
     if (go->isDestroying() || !go->activeInHierarchy()) return;
-    hearing_.NoteCall();
-    if (kind == 1 && phase != 2 && !p.hasPoints) FillPointsLate(p);
-    std::vector<Ref<Behaviour>> targets = ContactListeners<Collider2D, Rigidbody2D>(self);
-    Collision2D col;
-    Ref<Collider2D> otherRef(other);
-    if (kind == 1) {
-        col.collider = other;
-        col.otherCollider = self;
-        col.rigidbody = other->attachedRigidbody();
-        col.otherRigidbody = self->attachedRigidbody();
-        col.gameObject = other->gameObject();
-        col.transform = other->transform();
-        col.relativeVelocity = selfIsA ? p.relVel : -p.relVel;
-        for (ContactPoint2D cp : p.points) {
-            if (!selfIsA) cp.normal = -cp.normal;
-            cp.collider = other;
-            cp.otherCollider = self;
-            cp.relativeVelocity = col.relativeVelocity;
-            col.contacts.push_back(cp);
-        }
+    if (kind == 1 && phase != 2 && !p.heard) {
+        // A listener that came up in this step's callbacks: the step measured nothing for it yet.
+        p.relVel = RelativeVelocity(p.a->body_, p.b->body_, phase == 0);
+        p.heard = true;
     }
-    Context* ctx = go->context();
-    static const char* names[2][3] = {{"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"},
-                                      {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"}};
-    DeliverToListeners<Collider2D, Rigidbody2D>(ctx, targets, otherRef, names[kind][phase], [&](Behaviour* b) {
-        if (kind == 0) {
-            if (phase == 0) b->OnTriggerEnter2D(other);
-            else if (phase == 1) b->OnTriggerStay2D(other);
-            else b->OnTriggerExit2D(other);
-        } else {
-            if (phase == 0) b->OnCollisionEnter2D(col);
-            else if (phase == 1) b->OnCollisionStay2D(col);
-            else b->OnCollisionExit2D(col);
-        }
-    });
+    if (kind == 1 && phase != 2 && !p.hasPoints) FillPointsLate(p);
+    DeliverContact<Contacts2D>(self, other, p, selfIsA, kind, phase);
 }
 
 // ---- queries ----

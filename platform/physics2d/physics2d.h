@@ -133,7 +133,7 @@ protected:
 
 private:
     friend class HearingCache;
-    unsigned hearsStep_ = 0, hears_ = 0;  // HearingCache
+    unsigned hearsAt_ = 0, hears_ = 0;  // HearingCache
     friend class Physics2DWorld;
     friend class Rigidbody2D;
     friend class Physics2D;
@@ -151,6 +151,7 @@ private:
     float seenAngle_ = 0;
     int seenLayer_ = -1;
     bool seenTrigger_ = false;
+    bool rectTransform_ = false;  // read once: an object's kind of transform never changes
 };
 
 class BoxCollider2D : public Collider2D {
@@ -277,6 +278,8 @@ private:
     float mass_ = 1, gravityScale_ = 1, drag_ = 0, angularDrag_ = 0.05f;
     Vector2 velocity_;
     float angularVelocity_ = 0;  // radians per second while there is no body
+    template <class B>
+    friend auto RelativeVelocity(const B* ra, const B* rb, bool isNew);
     RigidbodyConstraints2D constraints_ = RigidbodyConstraints2D::None;
     bool simulated_ = true;
     CollisionDetectionMode2D ccd_ = CollisionDetectionMode2D::Discrete;
@@ -286,8 +289,19 @@ private:
     Physics2DWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
     Vector3 seenPos_;
+    unsigned seenVersion_ = ~0u;  // the transform's version when seenPos_ and the seen angle were read
+    // The transform's z-angle as last read (SeenAngle). The step writes a root transform's rotation without
+    // reading it back: seenRot_ holds what it wrote and the angle is worked out only if asked for.
+    float SeenAngle();
+    void SetSeenAngle(float a) { seenAngle_ = a, seenAngleDue_ = false; }
     float seenAngle_ = 0;
-    unsigned seenVersion_ = ~0u;  // the transform's version when seenPos_ and seenAngle_ were read
+    bool seenAngleDue_ = false;
+    Quaternion seenRot_;
+    float bodyAngle_ = 0;  // the body's angle when the transform was last written from it or pushed to it
+    // The transform's version before and after the step's write-back: a collider that had seen the first
+    // sees the second without a look (the step moved it, nothing else did).
+    unsigned writtenFrom_ = ~0u, writtenTo_ = ~0u;
+    bool rectTransform_ = false;  // read once: an object's kind of transform never changes
     Vector2 preVelocity_;
 };
 
@@ -338,6 +352,8 @@ private:
         bool trigger = false;
         bool entered = false;
         bool hasPoints = false;  // filled only when a side listens to collisions
+        bool heard = false;      // a side takes a hook of the pair's kind
+        unsigned heardAt = 0;    // the hearing epoch trigger, heard and hasPoints were worked out in
         unsigned stamp = 0;
         Vector2 relVel;  // b's velocity less a's, as the contact began
         std::vector<ContactPoint2D> points;  // as seen from a
@@ -356,7 +372,11 @@ private:
     };
     std::vector<Saved> saved_;  // kept between steps, as the query scratch
     std::vector<b2Fixture*> found_;
-    unsigned ignore_[32] = {};
+    LayerCollisionMatrix ignored_;
+    SyncMark Mark() const { return SyncMark::Now(edits_); }
+    SyncMark synced_;
+    unsigned edits_ = 0;       // bodies and colliders added, removed or rebuilt
+    bool syncAlways_ = false;  // a rect transform is in: its layout may move it unmarked
 };
 
 // Static front door over the current context's 2D world, named as the games know it.

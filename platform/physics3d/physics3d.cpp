@@ -174,6 +174,49 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape3D& s, Vector3 sc
     return nullptr;
 }
 
+
+// A manifold point as seen from the pair's a; ca is the collider on the point's body 0.
+ContactPoint PointOf(const btManifoldPoint& pt, Collider* a, Collider* b, Collider* ca) {
+    ContactPoint cp;
+    cp.point = V(pt.getPositionWorldOnB());
+    Vector3 n = V(pt.m_normalWorldOnB);  // from B towards A
+    cp.normal = a == ca ? n : -n;
+    cp.separation = (float)pt.getDistance();
+    cp.thisCollider = a;
+    cp.otherCollider = b;
+    return cp;
+}
+
+constexpr ContactHooks kHooks3D = {{{kHookTriggerEnter, kHookTriggerStay, kHookTriggerExit},
+                                     {kHookCollisionEnter, kHookCollisionStay, kHookCollisionExit}}};
+
+// What DeliverContact needs to know of the 3D world.
+struct Contacts3D {
+    using Collider = engine::Collider;
+    using Body = Rigidbody;
+    using Collision = engine::Collision;
+    static constexpr const char* kNames[2][3] = {{"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"},
+                                                 {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"}};
+    static constexpr void (Behaviour::*kTriggerHooks[3])(Collider*) = {
+        &Behaviour::OnTriggerEnter, &Behaviour::OnTriggerStay, &Behaviour::OnTriggerExit};
+    static constexpr void (Behaviour::*kCollisionHooks[3])(Collision&) = {
+        &Behaviour::OnCollisionEnter, &Behaviour::OnCollisionStay, &Behaviour::OnCollisionExit};
+    template <class PairT>
+    static void Fill(Collision& col, Collider* self, Collider* other, const PairT& p, bool selfIsA) {
+        col.collider = other;
+        col.rigidbody = other->attachedRigidbody();
+        col.gameObject = other->gameObject();
+        col.transform = other->transform();
+        col.relativeVelocity = selfIsA ? p.relVel : -p.relVel;
+        for (ContactPoint cp : p.points) {
+            if (!selfIsA) cp.normal = -cp.normal;
+            cp.thisCollider = self;
+            cp.otherCollider = other;
+            col.contacts.push_back(cp);
+        }
+    }
+};
+
 }  // namespace
 
 // ---- shapes ----
@@ -415,29 +458,20 @@ bool Physics3DWorld::hasWorld() const { return (bool)impl_->world; }
 size_t Physics3DWorld::objectCount() const { return impl_->objs.size(); }
 
 void Physics3DWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
-    if (a < 0 || a >= 32 || b < 0 || b >= 32) {
-        Debug::LogError(Str("Physics.IgnoreLayerCollision: layers must be 0..31, got ", a, " and ", b));
-        return;
-    }
-    if (ignore) {
-        ignore_[a] |= 1u << b;
-        ignore_[b] |= 1u << a;
-    } else {
-        ignore_[a] &= ~(1u << b);
-        ignore_[b] &= ~(1u << a);
-    }
+    if (!ignored_.Set(a, b, ignore, "Physics.IgnoreLayerCollision")) return;
     if (impl_->world)
         for (auto& o : impl_->objs)
             if (o->co->getBroadphaseHandle())
                 impl_->world->getPairCache()->cleanProxyFromPairs(o->co->getBroadphaseHandle(), impl_->dispatcher.get());
 }
 bool Physics3DWorld::GetIgnoreLayerCollision(int a, int b) const {
-    if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
-    return (ignore_[a] >> b) & 1u;
+    return ignored_.Ignored(a, b);
 }
 
 void Physics3DWorld::EnsureBody(Rigidbody* rb) {
     if (rb->obj_) return;
+    ++edits_;
+    rb->rectTransform_ = rb->transform()->isRect();
     auto& w = impl_->W(this);
     Obj* o = impl_->Make();
     o->rb = rb;
@@ -557,6 +591,8 @@ void Physics3DWorld::RebuildBodyShape(Rigidbody* rb) {
 void Physics3DWorld::RemoveBody(Rigidbody* rb) {
     auto* o = static_cast<Obj*>(rb->obj_);
     if (!o) return;
+    ++edits_;
+    hearing_.Forget();
     rb->velocity_ = V(o->body()->getLinearVelocity());
     rb->angularVelocity_ = V(o->body()->getAngularVelocity());
     std::vector<Collider*> attached = o->children, keep;
@@ -586,6 +622,9 @@ void Physics3DWorld::AddCollider(Collider* c) {
 
 void Physics3DWorld::Place(Collider* c) {
     auto& w = impl_->W(this);
+    ++edits_;
+    hearing_.Forget();  // the collider may hang on another body now
+    c->rectTransform_ = c->transform()->isRect();
     Rigidbody* rb = c->GetComponentInParent<Rigidbody>();
     if (rb && (!rb->enabled() || !rb->gameObject()->activeInHierarchy())) rb = nullptr;
     if (rb && !c->isTrigger_) {
@@ -653,14 +692,13 @@ void Physics3DWorld::Unplace(Collider* c) {
 
 void Physics3DWorld::RemoveCollider(Collider* c, bool fireExits) {
     if (c->world_ != this) return;
+    ++edits_;
     Unplace(c);
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
     c->world_ = nullptr;
-    std::vector<Pair> gone;
-    pairs_.Drop(c, gone);
-    if (!fireExits) return;
-    ContactTable<Pair>::DeliverExits(gone, [this](Collider* s, Collider* o, Pair& p, bool selfIsA, int kind,
-                                                  int phase) { Deliver(s, o, p, selfIsA, kind, phase); });
+    pairs_.Remove(c, fireExits, [this](Collider* s, Collider* o, Pair& p, bool selfIsA, int kind, int phase) {
+        Deliver(s, o, p, selfIsA, kind, phase);
+    });
 }
 
 void Physics3DWorld::RebuildCollider(Collider* c) {
@@ -676,8 +714,11 @@ void Physics3DWorld::OnComponentDestroyed(Component* c) {
 
 void Physics3DWorld::SyncTransforms() {
     if (!impl_->world) return;
+    if (!syncAlways_ && Mark() == synced_) return;
+    syncAlways_ = false;
     for (Rigidbody* rb : bodies_) {
         Transform* t = rb->transform();
+        syncAlways_ |= rb->rectTransform_;
         Vector3 p = t->position();
         Quaternion q = t->rotation();
         if (p == rb->seenPos_ && q == rb->seenRot_) continue;
@@ -693,6 +734,7 @@ void Physics3DWorld::SyncTransforms() {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
         Transform* t = c->transform();
+        syncAlways_ |= c->rectTransform_;
         int layer = c->gameObject()->layer();
         auto* o = static_cast<Obj*>(c->obj_);
         if (layer != c->seenLayer_) {
@@ -720,6 +762,7 @@ void Physics3DWorld::SyncTransforms() {
             if (rebuild) RebuildCollider(c);
         }
     }
+    synced_ = Mark();
 }
 
 void Physics3DWorld::FixedStep() { Step(Time::fixedDeltaTime()); }
@@ -777,6 +820,9 @@ void Physics3DWorld::Step(float dt) {
 
     w.stepSimulation(dt, 0);
 
+    // The write-back below leaves nothing for SyncTransforms to find but the colliders' own reading of a moved
+    // body: when nothing else moved since its last look, the mark moves on with it.
+    bool synced = synced_ == Mark();
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody* rb = bodies_[i];
         btRigidBody* b = static_cast<Obj*>(rb->obj_)->body();
@@ -798,6 +844,7 @@ void Physics3DWorld::Step(float dt) {
         rb->seenPos_ = t->position();
         rb->seenRot_ = t->rotation();
     }
+    if (synced) synced_ = Mark();
     // Triggers on moving bodies follow them before the overlap pass.
     for (auto& o : impl_->objs) {
         if (!o->trigger || !o->single) continue;
@@ -814,13 +861,14 @@ void Physics3DWorld::Step(float dt) {
     }
 
     pairs_.BeginStep();
-    hearing_.BeginStep();
     auto pairFor = [&](Collider* x, Collider* y, bool trigger) -> Pair& {
         bool first;
         Pair& p = pairs_.Touch(x, y, first);
         if (first) {
-            p.trigger = trigger;
             p.points.clear();
+            // Contact points and the velocity are read only by a collision's listeners.
+            ContactTable<Pair>::Hear(p, x, y, trigger, hearing_, kHooks3D);
+            if (p.heard && !p.trigger) p.relVel = RelativeVelocityOf(p, !p.entered);
         }
         return p;
     };
@@ -838,14 +886,8 @@ void Physics3DWorld::Step(float dt) {
             Collider* cb = ob->At(pt.m_index1);
             if (!ca || !cb || ca == cb) continue;
             Pair& p = pairFor(ca, cb, false);
-            ContactPoint cp;
-            cp.point = V(pt.getPositionWorldOnB());
-            Vector3 n = V(pt.m_normalWorldOnB);  // from B towards A
-            cp.normal = p.a.get() == ca ? n : -n;
-            cp.separation = (float)pt.getDistance();
-            cp.thisCollider = p.a.get();
-            cp.otherCollider = p.b.get();
-            p.points.push_back(cp);
+            if (!p.hasPoints) continue;
+            p.points.push_back(PointOf(pt, p.a.get(), p.b.get(), ca));
         }
     }
     struct Overlaps : btCollisionWorld::ContactResultCallback {
@@ -880,57 +922,49 @@ void Physics3DWorld::Step(float dt) {
             pairFor(c, oc, true).trigger = true;
         }
     }
-    pairs_.ForTouched([](Pair& p) {
-        Rigidbody* ra = p.a->attachedRigidbody();
-        Rigidbody* rb = p.b->attachedRigidbody();
-        bool isNew = !p.entered;
-        Vector3 va = ra && ra->obj_ ? (isNew ? ra->preVelocity_ : ra->velocity()) : Vector3{};
-        Vector3 vb = rb && rb->obj_ ? (isNew ? rb->preVelocity_ : rb->velocity()) : Vector3{};
-        p.relVel = vb - va;
-    });
-    pairs_.Deliver([this](Collider* s, Collider* o, Pair& p, bool selfIsA, int kind, int phase) {
-        Deliver(s, o, p, selfIsA, kind, phase);
-    });
-    hearing_.EndStep();
+    pairs_.DeliverHeard<Collider>(hearing_, kHooks3D, [this](Collider* s, Collider* o, Pair& p, bool selfIsA, int kind,
+                                                          int phase) { Deliver(s, o, p, selfIsA, kind, phase); });
 }
 
-void Physics3DWorld::Deliver(Collider* self, Collider* other, const Pair& p, bool selfIsA, int kind, int phase) {
-    static const unsigned hooks[2][3] = {{kHookTriggerEnter, kHookTriggerStay, kHookTriggerExit},
-                                         {kHookCollisionEnter, kHookCollisionStay, kHookCollisionExit}};
-    GameObject* go = self->gameObject();
-    if (!go || !(hearing_.Of(self) & hooks[kind][phase])) return;
-    if (go->isDestroying() || !go->activeInHierarchy()) return;
-    hearing_.NoteCall();
-    std::vector<Ref<Behaviour>> targets = ContactListeners<Collider, Rigidbody>(self);
-    Collision col;
-    Ref<Collider> otherRef(other);
-    if (kind == 1) {
-        col.collider = other;
-        col.rigidbody = other->attachedRigidbody();
-        col.gameObject = other->gameObject();
-        col.transform = other->transform();
-        col.relativeVelocity = selfIsA ? p.relVel : -p.relVel;
-        for (ContactPoint cp : p.points) {
-            if (!selfIsA) cp.normal = -cp.normal;
-            cp.thisCollider = self;
-            cp.otherCollider = other;
-            col.contacts.push_back(cp);
+Vector3 Physics3DWorld::RelativeVelocityOf(const Pair& p, bool isNew) const {
+    auto simulated = [](Rigidbody* rb) { return rb && rb->obj_ ? rb : nullptr; };
+    return RelativeVelocity(simulated(p.a->attachedRigidbody()), simulated(p.b->attachedRigidbody()), isNew);
+}
+
+// A listener came up during this step's callbacks: find the pair's points again in the manifolds.
+void Physics3DWorld::FillPointsLate(Pair& p) {
+    p.hasPoints = true;
+    Collider* a = p.a.get();
+    Collider* b = p.b.get();
+    if (!a || !b || !impl_->world) return;
+    btDispatcher* d = impl_->world->getDispatcher();
+    for (int i = 0; i < d->getNumManifolds(); ++i) {
+        btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+        Obj* oa = ObjOf(m->getBody0());
+        Obj* ob = ObjOf(m->getBody1());
+        if (!oa || !ob || oa->trigger || ob->trigger || (!oa->dynamic() && !ob->dynamic())) continue;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kTouch) continue;
+            Collider* ca = oa->At(pt.m_index0);
+            Collider* cb = ob->At(pt.m_index1);
+            if (!((ca == a && cb == b) || (ca == b && cb == a))) continue;
+            p.points.push_back(PointOf(pt, a, b, ca));
         }
     }
-    Context* ctx = go->context();
-    static const char* names[2][3] = {{"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"},
-                                      {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"}};
-    DeliverToListeners<Collider, Rigidbody>(ctx, targets, otherRef, names[kind][phase], [&](Behaviour* b) {
-        if (kind == 0) {
-            if (phase == 0) b->OnTriggerEnter(other);
-            else if (phase == 1) b->OnTriggerStay(other);
-            else b->OnTriggerExit(other);
-        } else {
-            if (phase == 0) b->OnCollisionEnter(col);
-            else if (phase == 1) b->OnCollisionStay(col);
-            else b->OnCollisionExit(col);
-        }
-    });
+}
+
+void Physics3DWorld::Deliver(Collider* self, Collider* other, Pair& p, bool selfIsA, int kind, int phase) {
+    GameObject* go = self->gameObject();
+    if (!go || !(hearing_.Of(self) & kHooks3D.hook[kind][phase])) return;
+    if (go->isDestroying() || !go->activeInHierarchy()) return;
+    if (kind == 1 && phase != 2 && !p.heard) {
+        // A listener that came up in this step's callbacks: the step measured nothing for it yet.
+        p.relVel = RelativeVelocityOf(p, phase == 0);
+        p.heard = true;
+    }
+    if (kind == 1 && phase != 2 && !p.hasPoints) FillPointsLate(p);
+    DeliverContact<Contacts3D>(self, other, p, selfIsA, kind, phase);
 }
 
 // ---- queries ----

@@ -116,7 +116,7 @@ protected:
 
 private:
     friend class HearingCache;
-    unsigned hearsStep_ = 0, hears_ = 0;  // HearingCache
+    unsigned hearsAt_ = 0, hears_ = 0;  // HearingCache
     friend class Physics3DWorld;
     friend class Rigidbody;
     friend class Physics;
@@ -128,6 +128,7 @@ private:
     unsigned seenVersion_ = ~0u;
     Vector3 seenScale_, seenPos_;
     Quaternion seenRot_;
+    bool rectTransform_ = false;  // read once: an object's kind of transform never changes
     int seenLayer_ = -1;
 };
 
@@ -254,6 +255,9 @@ private:
     Quaternion seenRot_;
     Vector3 preVelocity_;
     bool sleepRequested_ = false;
+    bool rectTransform_ = false;  // read once: an object's kind of transform never changes
+    template <class B>
+    friend auto RelativeVelocity(const B* ra, const B* rb, bool isNew);
 };
 
 // The 3D simulation of one context; made on first use.
@@ -298,17 +302,26 @@ private:
         Ref<Collider> a, b;
         bool trigger = false;
         bool entered = false;
+        bool heard = false;      // a side takes a hook of the pair's kind
+        bool hasPoints = false;  // filled only when a side listens to collisions
+        unsigned heardAt = 0;    // the hearing epoch heard and hasPoints were worked out in
         unsigned stamp = 0;
         Vector3 relVel;
         std::vector<ContactPoint> points;  // as seen from a
     };
-    void Deliver(Collider* self, Collider* other, const Pair& p, bool selfIsA, int kind, int phase);
+    void Deliver(Collider* self, Collider* other, Pair& p, bool selfIsA, int kind, int phase);
+    Vector3 RelativeVelocityOf(const Pair& p, bool isNew) const;
+    void FillPointsLate(Pair& p);
     std::unique_ptr<Impl> impl_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     ContactTable<Pair> pairs_;
     HearingCache hearing_;
-    unsigned ignore_[32] = {};
+    LayerCollisionMatrix ignored_;
+    SyncMark Mark() const { return SyncMark::Now(edits_); }
+    SyncMark synced_;
+    unsigned edits_ = 0;       // bodies and colliders added, removed or placed
+    bool syncAlways_ = false;  // a rect transform is in: its layout may move it unmarked
 };
 
 // Static front door over the current context's 3D world.
