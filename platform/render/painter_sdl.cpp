@@ -660,7 +660,16 @@ public:
             Debug::LogError(Str("render: no window: ", SDL_GetError()));
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        // The GLES 2 renderer where there is one, as on a phone: on desktop GL it starts in less time and
+        // memory than the desktop GL renderer and draws the same pixels.
+        int gles = -1;
+        for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n && gles < 0; ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "opengles2") == 0) gles = i;
+        }
+        const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (gles >= 0) renderer_ = SDL_CreateRenderer(window_, gles, accelerated);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, accelerated);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         if (!renderer_) {
             Debug::LogError(Str("render: no renderer: ", SDL_GetError()));
