@@ -48,6 +48,7 @@ void MicrophoneMeter::Start(Behaviour* owner) {
 Routine MicrophoneMeter::StartMicrophone() {
     AudioClipPtr clip = Microphone::Start(device_, true, 1, 44100);
     if (audioSRC) audioSRC->set_clip(clip);
+    ResetRing();
     float timeout = 2;
     while (Microphone::GetPosition(device_) <= 0) {
         timeout -= Time::deltaTime();
@@ -82,6 +83,7 @@ Routine MicrophoneMeter::Resume() {
     device_ = devices.front();
     AudioClipPtr clip = Microphone::Start(device_, true, 1, 44100);
     if (audioSRC) audioSRC->set_clip(clip);
+    ResetRing();
     float waited = 0;
     while (Microphone::GetPosition(device_) <= 0) {
         if (waited >= 2) co_return;
@@ -96,6 +98,7 @@ Routine MicrophoneMeter::Resume() {
 
 void MicrophoneMeter::Stop() {
     started_ = false;
+    ResetRing();
     if (device_.empty()) return;
     if (Context* c = Context::current())
         if (auto* m = c->FindSystem<MicrophoneSystem>()) m->End(device_);
@@ -108,7 +111,12 @@ float MicrophoneMeter::LevelMax() {
     int S = clip->samples();
     int n = _sampleWindow <= 0 ? 1 : std::min(_sampleWindow, S);
     int p = Microphone::GetPosition(device_);
-    if (p - 1 > S || p <= n) return 0;
+    if (p - 1 > S) return 0;
+    // Once the capture loop has gone round, the window may reach back across its end (the clip is a ring);
+    // before that, samples behind the start were never written.
+    if (p < lastPosition_) wrapped_ = true;
+    lastPosition_ = p;
+    if (p <= n && !wrapped_) return 0;
     if ((int)waveData.size() != n) waveData.assign(n, 0.f);
     clip->GetData(waveData.data(), n, p - n - 1);
     float best = 0;

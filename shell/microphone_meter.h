@@ -32,7 +32,8 @@ public:
     void _checkCallBack();
     // The owner forwards its pause callback here.
     void OnApplicationPause(engine::Behaviour* owner, bool paused);
-    // Loudness: the largest square of the last window of samples; 0 until the window is filled.
+    // Loudness: the largest square of the last window of samples; 0 until the window is filled. After the
+    // capture loop's first round the window wraps across the loop's end, so any window reads.
     float LevelMax();
     // The smoothed-peak variant.
     float SmoothedPeak(float smoothingFactor);
@@ -43,7 +44,10 @@ public:
 
 private:
     engine::Routine Resume();
+    void ResetRing() { wrapped_ = false; lastPosition_ = 0; }
     Options opt_;
+    bool wrapped_ = false;
+    int lastPosition_ = 0;
     bool started_ = false;
     std::string device_;
     float smoothed_ = 0;

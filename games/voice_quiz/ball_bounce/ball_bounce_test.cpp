@@ -372,9 +372,11 @@ TEST_F(BallBounceTest, AnyStoredMicrophoneWindowIsKeptInsideTheClip) {
         Play(1);
         EXPECT_GE(ball()->mic._sampleWindow, 1);
         EXPECT_LT(ball()->mic._sampleWindow, 44100);
+        // Every window hears the voice: the largest (a second less one sample) once the capture loop has
+        // gone round and the window reads across its end.
         bool heard = false;
         w->RunUntil([&] { return heard |= ball()->MicLoud > 0.05f; }, 3);
-        EXPECT_EQ(heard, stored < 44100) << "a small window hears the voice at once";
+        EXPECT_TRUE(heard);
         EXPECT_EQ(w->world().errors(), 0);
     }
 }
