@@ -12,11 +12,12 @@ ParticleSystem* AddBurst(GameObject* go, const BurstDef& d) {
     ps->main.startSpeed = MinMax{d.speed};
     ps->main.startSize = MinMax{d.size};
     ps->main.startColor = MinMaxColor{d.color};
+    ps->main.gravityModifier = d.gravity;
     ps->emission.rateOverTime = MinMax{0};
     ps->emission.SetBursts({ParticleBurst{.time = 0, .count = d.count}});
     ps->shape.radius = d.radius;
     if (d.angle != 0) ps->shape.angle = d.angle;
-    ps->sizeOverLifetime.enabled = true;
+    ps->sizeOverLifetime.enabled = d.shrink;
     ps->sortingOrder = d.order;
     return ps;
 }

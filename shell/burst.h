@@ -10,7 +10,9 @@ struct BurstDef {
     float duration = 0.4f;
     int order = 9;
     bool playOnAwake = false;
+    float gravity = 0;   // the particles' gravity modifier
+    bool shrink = true;  // sparks shrink as they go
 };
 
-// Adds the burst to go: no looping, no steady rate, one burst at its start, sparks shrinking as they go.
+// Adds the burst to go: no looping, no steady rate, one burst at its start.
 engine::ParticleSystem* AddBurst(engine::GameObject* go, const BurstDef& d);

@@ -1,22 +1,23 @@
 // The grid path puzzles' shared cell, touch reader, board choice and completion sequence.
 #include "shell/grid_puzzle.h"
-#include "shell/turn_screen.h"
 
 #include <algorithm>
 #include <map>
 #include <memory>
 
+#include "platform/audio/audio.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/ui/ui.h"
-#include "platform/audio/audio.h"
 #include "services/ad_caller.h"
 #include "shell/camera_change.h"
 #include "shell/helpers.h"
-#include "shell/ui_kit.h"
 #include "shell/levels_manager.h"
+#include "shell/sprite_parts.h"
 #include "shell/state/game_manager.h"
+#include "shell/turn_screen.h"
+#include "shell/ui_kit.h"
 
 using namespace engine;
 
@@ -213,15 +214,9 @@ SpritePtr GridShape(SpriteShape shape, float size) {
     static std::map<std::pair<int, int>, SpritePtr> cache;
     auto key = std::make_pair(int(shape), int(size * 1000));
     auto& s = cache[key];
-    if (!s) {
-        SpriteDef d;
-        d.name = "grid_puzzle_shape";
-        d.shape = shape;
-        d.size = {size, size};
-        d.radius = 0.18f;
-        d.thickness = 0.16f;
-        s = Sprites::Make(d);
-    }
+    if (!s)
+        s = ShapeSprite("grid_puzzle_shape", shape, {size, size}, Color::white(),
+                        {.radius = 0.18f, .thickness = 0.16f});
     return s;
 }
 

@@ -2,9 +2,11 @@
 #include "shell/shell_testing.h"
 
 #include "platform/render/camera.h"
-#include "platform/store/prefs.h"
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/sdk.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/kit.h"
+#include "platform/ui/ui.h"
 #include "services/ad_caller.h"
 #include "services/big_banner.h"
 #include "services/events_manager.h"
@@ -14,7 +16,6 @@
 #include "shell/register.h"
 #include "shell/ui_kit.h"
 #include "shell/ui_manager.h"
-#include "platform/ui/ui.h"
 
 namespace engine::testing {
 
@@ -78,6 +79,28 @@ bool ShellWorld::TapButton(const std::string& name) {
     world_->Tap(p);
     world_->FinishGestures();
     return true;
+}
+
+std::string ShellWorld::UnfitButtons(const std::vector<std::string>& names, float finger) {
+    std::string out;
+    std::vector<std::pair<Vector2, Vector2>> boxes;
+    for (const std::string& n : names) {
+        Vector2 lo, hi;
+        if (!kit::FindButtonScreenBox(n, lo, hi)) {
+            out += n + " is not on screen; ";
+            boxes.push_back({{0, 0}, {0, 0}});
+            continue;
+        }
+        if (hi.x - lo.x < finger - 0.5f || hi.y - lo.y < finger - 0.5f)
+            out += n + " is " + std::to_string((int)(hi.x - lo.x)) + "x" +
+                   std::to_string((int)(hi.y - lo.y)) + "; ";
+        for (size_t j = 0; j < boxes.size(); ++j)
+            if (lo.x < boxes[j].second.x && boxes[j].first.x < hi.x && lo.y < boxes[j].second.y &&
+                boxes[j].first.y < hi.y)
+                out += n + " overlaps " + names[j] + "; ";
+        boxes.push_back({lo, hi});
+    }
+    return out;
 }
 
 Vector2 ShellWorld::ScreenOf(Vector3 w) {

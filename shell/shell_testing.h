@@ -49,6 +49,9 @@ public:
     }
     // A world point through the main camera, in screen points.
     static Vector2 ScreenOf(Vector3 world);
+    // What is wrong with these active buttons as touch targets: one missing, smaller than a finger on either
+    // side, or overlapping another of them; empty when every one is fine.
+    static std::string UnfitButtons(const std::vector<std::string>& names, float finger = 120);
     // The shell's panel on screen: "win", "win_score", "fail", "loading" or "none".
     std::string panel() const;
     std::string timerText() const;

@@ -37,16 +37,7 @@ SpritePtr Fill(const Look& look, uint32_t rgb, int level, const std::string& nam
 }
 
 GameObject* Hint(Transform* parent, const std::string& name, const std::string& text, float y) {
-    GameObject* go = Make(name, parent, {0, y, 0});
-    auto* tm = go->AddComponent<TextMesh>();
-    tm->text = text;
-    tm->fontSize = 60;
-    tm->characterSize = 0.1f;
-    tm->anchor = TextAnchor::MiddleCenter;
-    tm->alignment = TextAlignment::Center;
-    tm->color = Color::Hex(0x37474F);
-    tm->sortingOrder = 5;
-    return go;
+    return MakeLabel(name, parent, {0, y, 0}, text, 60, Color::Hex(0x37474F), 5)->gameObject();
 }
 
 template <typename Jar>

@@ -7,6 +7,7 @@
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
 #include "platform/tween/tweens.h"
+#include "shell/burst.h"
 #include "shell/common/pools.h"
 #include "shell/helpers.h"
 
@@ -93,20 +94,14 @@ GameObject* BuildLevel1(Transform* parent) {
     }
 
     GameObject* boom = Make("BombParticle", rt, {0, 0, -0.5f});
-    auto* ps = boom->AddComponent<ParticleSystem>();
-    ps->main.loop = false;
-    ps->main.playOnAwake = false;
-    ps->main.duration = 0.5f;
-    ps->main.startLifetime = MinMax{1.0f};
-    ps->main.startSpeed = MinMax{7.0f};
-    ps->main.startSize = MinMax{0.9f};
-    ps->main.startColor = MinMaxColor{Color::Hex(0xFF7043)};
-    ps->emission.rateOverTime = MinMax{0};
-    ps->emission.SetBursts({ParticleBurst{.time = 0, .count = 60}});
-    ps->shape.radius = 1.5f;
-    ps->sizeOverLifetime.enabled = true;
-    ps->sortingOrder = 20;
-    level->BombParticle = ps;
+    level->BombParticle = AddBurst(boom, {.color = Color::Hex(0xFF7043),
+                                          .count = 60,
+                                          .speed = 7.0f,
+                                          .size = 0.9f,
+                                          .lifetime = 1.0f,
+                                          .radius = 1.5f,
+                                          .duration = 0.5f,
+                                          .order = 20});
 
     level->wireCutSound = Sound(root, "WireCutSound", "cut");
     level->bombSound = Sound(root, "BombSound", "explosion");

@@ -1,14 +1,16 @@
 // Level 17 through a finger sliding the basket under the seeded drops: ten catches win once and later apples
 // change nothing, an idle basket loses 0.7 s after the countdown, and a tenth apple landing in that gap wins.
+#include "levels/level17/level17.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "levels/frame/level_testing.h"
-#include "levels/level17/level17.h"
+#include "platform/physics2d/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderers.h"
-#include "platform/physics2d/physics2d.h"
 #include "shell/state/game_manager.h"
 
 using namespace engine;
@@ -71,6 +73,32 @@ TEST(Level17, TenCatchesWinOnceAndLaterApplesChangeNothing) {
     EXPECT_EQ(r.w.panel(), "win");
     EXPECT_EQ(LevelWorld::Wins(), 1);
     EXPECT_EQ(LevelWorld::Fails(), 0);
+}
+
+// The white count sits over the trunk and the pale sky beside it: a dark plate under it keeps every count
+// readable.
+TEST(Level17, TheCountIsReadableOnItsPlate) {
+    Run17 r;
+    TextMesh* tm = r.basket->appleCount_txt.get();
+    auto lum = [](Color c) {
+        auto ch = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * ch(c.r) + 0.7152f * ch(c.g) + 0.0722f * ch(c.b);
+    };
+    for (int n = 0; n <= 10; ++n) {
+        tm->text = (n < 10 ? "0" : "") + std::to_string(n) + "/10";
+        Bounds b = tm->bounds();
+        SpriteRenderer* plate = nullptr;
+        for (SpriteRenderer* sr : tm->GetComponentsInChildren<SpriteRenderer>()) {
+            Bounds p = sr->bounds();
+            if (sr->sortingOrder < tm->sortingOrder && p.min().x <= b.min().x && p.min().y <= b.min().y &&
+                p.max().x >= b.max().x && p.max().y >= b.max().y)
+                plate = sr;
+        }
+        ASSERT_NE(plate, nullptr) << tm->text << " has nothing of its own behind it";
+        float hi = std::max(lum(tm->color), lum(plate->color)),
+              lo = std::min(lum(tm->color), lum(plate->color));
+        EXPECT_GE((hi + 0.05f) / (lo + 0.05f), 4.5f) << tm->text;
+    }
 }
 
 TEST(Level17, AnIdleBasketLosesAfterTheCountdown) {

@@ -74,15 +74,12 @@ GameObject* BuildLevel17(Transform* parent) {
                             {-3.0f, 4.3f, 0}, {3.0f, 4.2f, 0},  {-1.8f, 8.2f, 0}, {1.9f, 8.3f, 0}};
     for (int i = 0; i < 12; ++i) basket->apples.push_back(MakeApple(rt, i, hang[i]));
 
-    GameObject* count = Make("AppleCount", rt, {0, 2.4f, 0});
-    auto* tm = count->AddComponent<TextMesh>();
-    tm->fontSize = 60;
-    tm->characterSize = 0.16f;
-    tm->anchor = TextAnchor::MiddleCenter;
-    tm->alignment = TextAlignment::Center;
-    tm->color = Color::Hex(0xFFFFFF);
-    tm->sortingOrder = 3;
+    auto* tm = MakeLabel("AppleCount", rt, {0, 2.4f, 0}, "", 60, Color::Hex(0xFFFFFF), 3, 0.16f);
     basket->appleCount_txt = tm;
+    // A dark plate under the white count: it spans the trunk and the pale sky beside it.
+    AddSprite(Make("CountPlate", tm->transform(), {0, 0, 0.05f}),
+              Sprites::Shape(SpriteShape::RoundedRect, Color::white(), {3.4f, 1.3f}), 2)
+        ->color = Color::Hex(0x4E342E);
 
     basket->source1 = root->AddComponent<AudioSource>();
     basket->source2 = root->AddComponent<AudioSource>();

@@ -7,6 +7,7 @@
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/renderers.h"
 #include "shell/fail_timer.h"
+#include "shell/sprite_parts.h"
 
 using namespace engine;
 using namespace levels::outline_kit;
@@ -24,8 +25,7 @@ struct Part {
 };
 
 SpritePtr Shape(const char* name, SpriteShape s, uint32_t rgb, Vector2 size, float radius = 0.2f) {
-    SpriteDef d{.name = name, .shape = s, .color = Color::Hex(rgb), .size = size, .radius = radius};
-    return Sprites::Make(d);
+    return ShapeSprite(name, s, size, Color::Hex(rgb), {.radius = radius});
 }
 
 std::vector<Part> Snowman() {

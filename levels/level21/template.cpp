@@ -48,20 +48,6 @@ Template BallTemplate(const BallKind& k) {
                     }};
 }
 
-TextMesh* Label(const std::string& name, Transform* parent, Vector3 pos, const std::string& text, float size,
-                Color c) {
-    GameObject* go = Make(name, parent, pos);
-    auto* tm = go->AddComponent<TextMesh>();
-    tm->text = text;
-    tm->fontSize = 60;
-    tm->characterSize = size;
-    tm->anchor = TextAnchor::MiddleCenter;
-    tm->alignment = TextAlignment::Center;
-    tm->color = c;
-    tm->sortingOrder = 10;
-    return tm;
-}
-
 GameObject* BuildLevel21(Transform* parent) {
     GameObject* root = GameObject::Create("Level21", parent);
     Transform* rt = root->transform();
@@ -111,11 +97,12 @@ GameObject* BuildLevel21(Transform* parent) {
         auto* click = b->AddComponent<BallClickLevel21>();
         click->level21 = level;
         click->balltype = types[i];
-        TextMesh* t = Label("Count", b->transform(), {0.95f, 0.8f, -0.2f}, "3", 0.1f, Color::Hex(0x37474F));
+        TextMesh* t =
+            MakeLabel("Count", b->transform(), {0.95f, 0.8f, -0.2f}, "3", 60, Color::Hex(0x37474F), 10);
         *counts[i] = t;
         level->TextsToChangeColor.push_back(t);
     }
-    TextMesh* cd = Label("CountDown", rt, {0, 2.0f, 0}, "3", 0.3f, Color::Hex(0xE65100));
+    TextMesh* cd = MakeLabel("CountDown", rt, {0, 2.0f, 0}, "3", 60, Color::Hex(0xE65100), 10, 0.3f);
     cd->set_enabled(false);
     level->countDownTxt = cd;
     level->TextsToChangeColor.push_back(cd);

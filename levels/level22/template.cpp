@@ -76,28 +76,16 @@ GameObject* BuildLevel22(Transform* parent) {
     mouth->set_size({1.8f, 0.5f});
     mouth->set_offset({0, 1.0f});
     mouth->set_isTrigger(true);
-    GameObject* countObj = Make("Count", cupObj->transform(), {0, -0.1f, -0.05f});
-    auto* tm = countObj->AddComponent<TextMesh>();
-    tm->fontSize = 60;
-    tm->characterSize = 0.16f;
-    tm->anchor = TextAnchor::MiddleCenter;
-    tm->alignment = TextAlignment::Center;
-    tm->color = Color::white();
-    tm->sortingOrder = 7;
+    auto* tm = MakeLabel("Count", cupObj->transform(), {0, -0.1f, -0.05f}, "", 60, Color::white(), 7, 0.16f);
     cup->collectionText = tm;
 
     for (int k = 0; k < int(std::size(kKinds)); ++k) {
         Pen p;
         p._pen = PenTemplate(k);
-        GameObject* title = Make(std::string("Title") + kKinds[k].name, rt, {0, 6.8f, 0});
-        auto* t = title->AddComponent<TextMesh>();
-        t->text = std::string("Catch 10 ") + kKinds[k].name + " pens,\nno other colour";
-        t->fontSize = 60;
-        t->characterSize = 0.13f;
-        t->anchor = TextAnchor::MiddleCenter;
-        t->alignment = TextAlignment::Center;
-        t->color = Color::Hex(kKinds[k].cap);
-        t->sortingOrder = 8;
+        TextMesh* t = MakeLabel(std::string("Title") + kKinds[k].name, rt, {0, 6.8f, 0},
+                                std::string("Catch 10 ") + kKinds[k].name + " pens,\nno other colour", 60,
+                                Color::Hex(kKinds[k].cap), 8, 0.13f);
+        GameObject* title = t->gameObject();
         title->SetActive(false);
         p.title = title;
         // The catches stand in the cup, poking out over its rim.

@@ -26,18 +26,6 @@ const BinLook kBins[3] = {{"FOOD", "🍂", 0x66BB6A, 0x388E3C},
                           {"PLASTIC", "♻️", 0xFFCA28, 0xF9A825}};
 const char* const kTrash[3][3] = {{"🍌", "🍎", "🦴"}, {"📰", "📦", "✉️"}, {"🧴", "🥤", "🛍️"}};
 
-TextMesh* Label(GameObject* go, const std::string& text, float size, Color c) {
-    auto* tm = go->AddComponent<TextMesh>();
-    tm->text = text;
-    tm->fontSize = 60;
-    tm->characterSize = size;
-    tm->anchor = TextAnchor::MiddleCenter;
-    tm->alignment = TextAlignment::Center;
-    tm->color = c;
-    tm->sortingOrder = 3;
-    return tm;
-}
-
 Level25Bin* MakeBin(Level25Manager* level, Transform* root, int kind) {
     const BinLook& look = kBins[kind];
     GameObject* go = Make(std::string("Bin") + look.label, root, {0, -5.6f, 0.3f});
@@ -48,7 +36,7 @@ Level25Bin* MakeBin(Level25Manager* level, Transform* root, int kind) {
     AddSprite(go, Sprites::Make(body), 0);
     AddSprite(Make("Lid", go->transform(), {0, 1.75f, -0.01f}), Sprites::Make(lid), 1);
     AddSprite(Make("Icon", go->transform(), {0, 0.35f, -0.02f}), Sprites::Emoji(look.icon, 1.3f), 2);
-    Label(Make("Label", go->transform(), {0, -0.9f, -0.02f}), look.label, 0.075f, Color::white());
+    MakeLabel("Label", go->transform(), {0, -0.9f, -0.02f}, look.label, 60, Color::white(), 3, 0.075f);
     auto* col = go->AddComponent<BoxCollider2D>();
     col->set_size({2.8f, 3.6f});
     auto* bin = go->AddComponent<Level25Bin>();

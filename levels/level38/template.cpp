@@ -58,15 +58,8 @@ GameObject* BuildLevel38(Transform* parent) {
               Sprites::Shape(SpriteShape::RoundedRect, Color::Hex(0xCFD8DC), {3.0f, 0.25f}), 2);
     AddSprite(Make("Display", scale->transform(), {0, -0.15f, -0.01f}),
               Sprites::Shape(SpriteShape::RoundedRect, Color::Hex(0x263238), {2.2f, 0.8f}), 2);
-    GameObject* label = Make("WeightTxt", scale->transform(), {0, -0.15f, -0.02f});
-    auto* tm = label->AddComponent<TextMesh>();
-    tm->text = "0.00";
-    tm->fontSize = 60;
-    tm->characterSize = 0.1f;
-    tm->anchor = TextAnchor::MiddleCenter;
-    tm->alignment = TextAlignment::Center;
-    tm->color = Color::Hex(0x69F0AE);
-    tm->sortingOrder = 4;
+    auto* tm =
+        MakeLabel("WeightTxt", scale->transform(), {0, -0.15f, -0.02f}, "0.00", 60, Color::Hex(0x69F0AE), 4);
     level->WeightTxt = tm;
 
     // Layouts: the target weight and its mark, higher for a heavier piece.
@@ -79,15 +72,7 @@ GameObject* BuildLevel38(Transform* parent) {
         auto* mb = mark->AddComponent<BoxCollider2D>();
         mb->set_size({1.9f, 0.16f});
         mb->set_isTrigger(true);
-        GameObject* sign = Make("Target", lay->transform(), {0, 5.7f, 0});
-        auto* st = sign->AddComponent<TextMesh>();
-        st->text = target[i];
-        st->fontSize = 60;
-        st->characterSize = 0.12f;
-        st->anchor = TextAnchor::MiddleCenter;
-        st->alignment = TextAlignment::Center;
-        st->color = Color::Hex(0x37474F);
-        st->sortingOrder = 4;
+        MakeLabel("Target", lay->transform(), {0, 5.7f, 0}, target[i], 60, Color::Hex(0x37474F), 4, 0.12f);
         lay->SetActive(false);
         level->lvls.push_back(lay);
     }

@@ -6,6 +6,7 @@
 #include "platform/audio/audio.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/renderers.h"
+#include "shell/sprite_parts.h"
 
 using namespace engine;
 using namespace levels::outline_kit;
@@ -30,8 +31,7 @@ const Park kParks[3] = {
 };
 
 SpritePtr Shape(const char* name, SpriteShape s, uint32_t rgb, Vector2 size, float radius = 0.2f, float a = 1) {
-    SpriteDef d{.name = name, .shape = s, .color = Color::Hex(rgb, a), .size = size, .radius = radius};
-    return Sprites::Make(d);
+    return ShapeSprite(name, s, size, Color::Hex(rgb, a), {.radius = radius});
 }
 
 // A car from above, nose down at no turn: the driving turns it by the angle less 270 degrees.

@@ -56,15 +56,7 @@ GameObject* BuildLevel4(Transform* parent) {
         (set == 0 ? level->StarsSet_1 : set == 1 ? level->StarsSet_2 : level->StarsSet_3) = setObj;
     }
 
-    GameObject* label = Make("numberTxt", rt, {0, 6.0f, 0});
-    auto* tm = label->AddComponent<TextMesh>();
-    tm->text = "1/3";
-    tm->fontSize = 90;
-    tm->characterSize = 0.1f;
-    tm->anchor = TextAnchor::MiddleCenter;
-    tm->alignment = TextAlignment::Center;
-    tm->color = Color::Hex(0x37474F);
-    tm->sortingOrder = 5;
+    auto* tm = MakeLabel("numberTxt", rt, {0, 6.0f, 0}, "1/3", 90, Color::Hex(0x37474F), 5);
     level->numberTxt = tm;
 
     auto sound = [&](const std::string& name, const std::string& clip) {

@@ -66,15 +66,7 @@ GameObject* BuildLevel44(Transform* parent) {
     ps->sortingOrder = 10;
     level->HammerParticle = ps;
 
-    GameObject* label = Make("NailCounterTxt", rt, {0, 4.6f, 0});
-    auto* tm = label->AddComponent<TextMesh>();
-    tm->text = "Nailed it: 40";
-    tm->fontSize = 80;
-    tm->characterSize = 0.1f;
-    tm->anchor = TextAnchor::MiddleCenter;
-    tm->alignment = TextAlignment::Center;
-    tm->color = Color::Hex(0x3E2723);
-    tm->sortingOrder = 8;
+    auto* tm = MakeLabel("NailCounterTxt", rt, {0, 4.6f, 0}, "Nailed it: 40", 80, Color::Hex(0x3E2723), 8);
     level->NailCounterTxt = tm;
 
     auto* blow = Make("HammerSound", rt, {})->AddComponent<AudioSource>();

@@ -78,14 +78,7 @@ GameObject* BuildLevel47(Transform* parent) {
     GameObject* card = Make("RefCard", rt, {0, 4.4f, 0.2f});
     AddSprite(card, Sprites::Shape(SpriteShape::RoundedRect, Color::Hex(0xFFFFFF), {2.4f, 2.4f}), 1);
     level->ref_img = AddSprite(Make("RefImg", card->transform(), {0, 0, -0.1f}), BalloonPictures()[0], 2);
-    GameObject* count = Make("Count", rt, {3.0f, 4.4f, 0});
-    auto* tm = count->AddComponent<TextMesh>();
-    tm->fontSize = 60;
-    tm->characterSize = 0.12f;
-    tm->anchor = TextAnchor::MiddleCenter;
-    tm->alignment = TextAlignment::Center;
-    tm->color = Color::Hex(0x37474F);
-    tm->sortingOrder = 3;
+    auto* tm = MakeLabel("Count", rt, {3.0f, 4.4f, 0}, "", 60, Color::Hex(0x37474F), 3, 0.12f);
     level->ballon_count_txt = tm;
 
     // Pop effects: a burst that grows, then hides itself.

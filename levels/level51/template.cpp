@@ -79,14 +79,7 @@ GameObject* BuildLevel51(Transform* parent) {
     nest->pop2 = AudioClips::Get("pop_low");
     nest->hit = AudioClips::Get("hit");
 
-    GameObject* textObj = Make("EggText", rt, {0, 1.6f, 0});
-    auto* tm = textObj->AddComponent<TextMesh>();
-    tm->fontSize = 60;
-    tm->characterSize = 0.13f;
-    tm->anchor = TextAnchor::MiddleCenter;
-    tm->alignment = TextAlignment::Center;
-    tm->color = Color::Hex(0x37474F);
-    tm->sortingOrder = 8;
+    auto* tm = MakeLabel("EggText", rt, {0, 1.6f, 0}, "", 60, Color::Hex(0x37474F), 8, 0.13f);
     nest->text = tm;
 
     // The bird: body and legs get their pictures per stage; it walks left first, then to and fro.

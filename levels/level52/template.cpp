@@ -5,6 +5,7 @@
 #include "platform/audio/audio.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/renderers.h"
+#include "shell/sprite_parts.h"
 
 using namespace engine;
 using namespace levels::outline_kit;
@@ -21,8 +22,7 @@ const int kTopSlot[6] = {2, 0, 1, 5, 3, 4};
 Vector3 Slot(int i) { return {-2.6f + 5.2f * float(i % 2), 4.4f - 4.6f * float(i / 2), 0}; }
 
 SpritePtr Oval(const std::string& name, uint32_t rgb, Vector2 size) {
-    SpriteDef d{.name = name, .shape = SpriteShape::Circle, .color = Color::Hex(rgb), .size = size};
-    return Sprites::Make(d);
+    return ShapeSprite(name, SpriteShape::Circle, size, Color::Hex(rgb));
 }
 
 Level52DragDrop* MakeHalf(Level52* level, Transform* root, int id, PartType type, Vector3 at, AudioSource* pick,

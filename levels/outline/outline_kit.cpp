@@ -64,12 +64,12 @@ SpritePtr EmojiTop(const std::string& utf8, float sizeUnits, float keep) {
     });
 }
 
-TextMesh* MakeLabel(const std::string& name, Transform* parent, Vector3 pos, const std::string& text, int fontSize,
-                    Color color, int order) {
+TextMesh* MakeLabel(const std::string& name, Transform* parent, Vector3 pos, const std::string& text,
+                    int fontSize, Color color, int order, float characterSize) {
     auto* tm = Make(name, parent, pos)->AddComponent<TextMesh>();
     tm->text = text;
     tm->fontSize = fontSize;
-    tm->characterSize = 0.1f;
+    tm->characterSize = characterSize;
     tm->anchor = TextAnchor::MiddleCenter;
     tm->alignment = TextAlignment::Center;
     tm->color = color;

@@ -37,7 +37,8 @@ engine::SpritePtr EmojiTop(const std::string& utf8, float sizeUnits, float keep)
 
 // A centred world-space label (a text mesh) at pos.
 engine::TextMesh* MakeLabel(const std::string& name, engine::Transform* parent, engine::Vector3 pos,
-                            const std::string& text, int fontSize, engine::Color color, int order = 8);
+                            const std::string& text, int fontSize, engine::Color color, int order = 8,
+                            float characterSize = 0.1f);
 // The line of help on screen, hidden at the result.
 engine::GameObject* MakeOverlay(TrickLevel* level, engine::GameObject* root, const std::string& hint, float y);
 // The drop sound the pieces share.

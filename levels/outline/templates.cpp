@@ -1,9 +1,11 @@
 // Templates "Level26" (tree ornaments), "PcSortingGame" (a desk's computer), "Level37" (nesting dolls by size),
 // "Level43" (a tool board) and "Level49" (keys by shape and turn).
+#include "levels/templates.h"
+
 #include "levels/outline/outline_kit.h"
 #include "levels/outline/outline_levels.h"
-#include "levels/templates.h"
 #include "platform/render/renderers.h"
+#include "shell/sprite_parts.h"
 
 using namespace engine;
 using namespace levels::outline_kit;
@@ -55,7 +57,7 @@ const Rect kDragBox{-4.8f, -8.8f, 9.6f, 16.4f};
 
 // A shape sprite drawn at the screen's own resolution, so a big one stays smooth.
 SpritePtr Shape(const std::string& name, SpriteShape shape, Color c, Vector2 size) {
-    return Sprites::Make({.name = name, .shape = shape, .color = c, .size = size, .pixelsPerUnit = 100});
+    return ShapeSprite(name, shape, size, c);
 }
 
 // A fir of three tiers with a trunk, a few baubles and no star of its own (the star is the player's to place).

@@ -1,6 +1,7 @@
 // Templates "Level2" (sprouts in a garden bed) and "Level3" (seeds back into a melon): thirty seeds, thirty slots, a hand.
 #include <cmath>
 
+#include "levels/outline/outline_kit.h"
 #include "levels/seeds/seed_levels.h"
 #include "levels/templates.h"
 #include "platform/audio/audio.h"
@@ -8,24 +9,12 @@
 #include "platform/render/renderers.h"
 
 using namespace engine;
+using namespace levels::outline_kit;
 
 namespace levels {
 namespace {
 
 constexpr float kSeedRadius = 0.55f;  // collider: about 110 screen points across
-
-SpriteRenderer* AddSprite(GameObject* go, SpritePtr s, int order, Color c = Color::white()) {
-    auto* r = go->AddComponent<SpriteRenderer>(std::move(s));
-    r->sortingOrder = order;
-    r->color = c;
-    return r;
-}
-
-GameObject* Make(const std::string& name, Transform* parent, Vector3 pos) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->set_localPosition(pos);
-    return go;
-}
 
 // A steady scatter: the same spot for the same index on every start.
 float Jitter(int i, int salt) { return std::sin(float(i * 12.9898f + salt * 78.233f)) * 0.22f; }
@@ -48,15 +37,8 @@ void MakeHandAndText(SeedLevel* level, GameObject* root, float textY) {
     AddSprite(hand, Sprites::Emoji("🤏", 1.5f), 20);
     level->Hand = hand;
 
-    GameObject* label = Make("CountTxt", root->transform(), {0, textY, 0});
-    auto* tm = label->AddComponent<TextMesh>();
-    tm->text = "Collect 30 Seeds";
-    tm->fontSize = 60;
-    tm->characterSize = 0.12f;
-    tm->anchor = TextAnchor::MiddleCenter;
-    tm->alignment = TextAlignment::Center;
-    tm->color = Color::Hex(0x3E2723);
-    tm->sortingOrder = 6;
+    auto* tm = MakeLabel("CountTxt", root->transform(), {0, textY, 0}, "Collect 30 Seeds", 60,
+                         Color::Hex(0x3E2723), 6, 0.12f);
     level->CountTxt = tm;
 
     auto* tap = root->AddComponent<AudioSource>();

@@ -1,6 +1,8 @@
 // Widget builders shared by the services, the shell and the games' templates.
 #include "platform/ui/kit.h"
 
+#include <algorithm>
+
 namespace engine::kit {
 
 Canvas* MakeCanvas(const std::string& name, int sortingOrder, Transform* parent) {
@@ -103,21 +105,34 @@ Image* MakePopup(const std::string& name, Transform* parent, Vector2 cardSize, G
 }
 
 namespace {
-// Active, interactable buttons of that name with their centres in screen points.
-std::vector<std::pair<Button*, Vector2>> NamedButtons(const std::string& name) {
-    std::vector<std::pair<Button*, Vector2>> out;
+struct Named {
+    Button* button;
+    Vector2 centre, lo, hi;  // screen points
+};
+// Active, interactable buttons of that name with their centres and boxes in screen points.
+std::vector<Named> NamedBoxes(const std::string& name) {
+    std::vector<Named> out;
     for (Button* b : FindObjectsOfType<Button>()) {
         if (b->gameObject()->name() != name || !b->isActiveAndEnabled() || !b->IsInteractable()) continue;
         auto* rt = dynamic_cast<RectTransform*>(b->transform());
         if (!rt) continue;
         Vector3 c[4];
         rt->GetWorldCorners(c);
-        Vector3 mid = (c[0] + c[2]) * 0.5f;
         Canvas* canvas = b->GetComponentInParent<Canvas>();
         const Camera* cam = nullptr;
         if (canvas && canvas->renderMode() != RenderMode::ScreenSpaceOverlay) cam = canvas->worldCamera();
-        out.emplace_back(b, RectTransformUtility::WorldToScreenPoint(cam, mid));
+        Vector2 a = RectTransformUtility::WorldToScreenPoint(cam, c[0]);
+        Vector2 z = RectTransformUtility::WorldToScreenPoint(cam, c[2]);
+        out.push_back({b,
+                       RectTransformUtility::WorldToScreenPoint(cam, (c[0] + c[2]) * 0.5f),
+                       {std::min(a.x, z.x), std::min(a.y, z.y)},
+                       {std::max(a.x, z.x), std::max(a.y, z.y)}});
     }
+    return out;
+}
+std::vector<std::pair<Button*, Vector2>> NamedButtons(const std::string& name) {
+    std::vector<std::pair<Button*, Vector2>> out;
+    for (const Named& n : NamedBoxes(name)) out.emplace_back(n.button, n.centre);
     return out;
 }
 bool WithinObject(const GameObject* hit, const GameObject* root) {
@@ -138,6 +153,14 @@ bool FindButtonCentre(const std::string& name, Vector2& out) {
     auto found = NamedButtons(name);
     if (found.empty()) return false;
     out = found.front().second;
+    return true;
+}
+
+bool FindButtonScreenBox(const std::string& name, Vector2& lo, Vector2& hi) {
+    auto found = NamedBoxes(name);
+    if (found.empty()) return false;
+    lo = found.front().lo;
+    hi = found.front().hi;
     return true;
 }
 

@@ -66,5 +66,8 @@ bool FindButtonCentre(const std::string& name, engine::Vector2& out);
 // The same, for a button that a tap at its centre would reach: false with a plain message when no such
 // button is active, or when whatever covers it (a pop-up, another widget) would take the tap instead.
 bool FindButtonToTap(const std::string& name, engine::Vector2& out, std::string& error);
+// The on-screen box of that button, lower-left and upper-right corners in screen points (tests check that a
+// control is finger-sized and clear of its neighbours).
+bool FindButtonScreenBox(const std::string& name, engine::Vector2& lo, engine::Vector2& hi);
 
 }  // namespace engine::kit

@@ -114,6 +114,9 @@ int PlayOne(const Options& o) {
             Prefs::Close();
         }
     } closer;
+    // The SDK stand-ins answer on the game's clock, as in the headless program: a thumbnail must not depend
+    // on how busy the machine was.
+    sdk::UseGameClock();
     RegisterAll(ctx.registry());
     std::error_code ec;
     fs::create_directories(o.dataDir, ec);

@@ -23,13 +23,7 @@ const Vector2 kBottle{0.62f, 1.5f};
 const float kShelfY[] = {2.4f, 0.0f, -2.4f};
 
 SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::white()) {
-    SpriteDef d;
-    d.name = "bottle_shape";
-    d.shape = shape;
-    d.size = size;
-    d.color = c;
-    d.color2 = c2;
-    return Sprites::Make(d);
+    return ShapeSprite("bottle_shape", shape, size, c, {.color2 = c2});
 }
 
 GameObject* Sprite(const std::string& name, Transform* parent, Vector3 at, const SpritePtr& s, int order) {

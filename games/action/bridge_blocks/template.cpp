@@ -8,6 +8,7 @@
 #include "platform/render/renderers.h"
 #include "platform/tween/tween_components.h"
 #include "platform/ui/ui.h"
+#include "shell/sprite_parts.h"
 #include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
@@ -23,13 +24,7 @@ constexpr float kBlockHeight = 0.7f;
 const char* const kAnimals[] = {"🐶", "🐱", "🐷", "🐼"};
 
 SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::white()) {
-    SpriteDef d;
-    d.name = "bridge_shape";
-    d.shape = shape;
-    d.size = size;
-    d.color = c;
-    d.color2 = c2;
-    return Sprites::Make(d);
+    return ShapeSprite("bridge_shape", shape, size, c, {.color2 = c2});
 }
 
 GameObject* Piece(const std::string& name, Transform* parent, SpritePtr sprite, Vector3 pos, int order) {

@@ -21,13 +21,7 @@ namespace {
 constexpr float kBottleY = -4.6f;
 
 SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::white()) {
-    SpriteDef d;
-    d.name = "chopstick_shape";
-    d.shape = shape;
-    d.size = size;
-    d.color = c;
-    d.color2 = c2;
-    return Sprites::Make(d);
+    return ShapeSprite("chopstick_shape", shape, size, c, {.color2 = c2});
 }
 
 GameObject* Sprite(const std::string& name, Transform* parent, Vector3 at, const SpritePtr& s, int order,

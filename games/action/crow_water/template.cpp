@@ -26,15 +26,8 @@ constexpr float kStartLevel = 0.55f;
 
 SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::white(), float radius = 0.2f,
                 float thickness = 0.1f) {
-    SpriteDef d;
-    d.name = "crow_water_shape";
-    d.shape = shape;
-    d.size = size;
-    d.color = c;
-    d.color2 = c2;
-    d.radius = radius;
-    d.thickness = thickness;
-    return Sprites::Make(d);
+    return ShapeSprite("crow_water_shape", shape, size, c,
+                       {.color2 = c2, .radius = radius, .thickness = thickness});
 }
 
 SpriteRenderer* Draw(GameObject* go, const SpritePtr& s, int order, Color c = Color::white()) {

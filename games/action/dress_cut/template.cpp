@@ -44,15 +44,9 @@ const Garment kGarments[] = {
      Color::Hex(0xD1C4E9), Color::Hex(0xEDE7F6)},
 };
 
+// ppu 0: the catalogue's own resolution.
 SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::white(), float ppu = 0) {
-    SpriteDef d;
-    d.pixelsPerUnit = ppu;  // 0: the catalogue's own
-    d.name = "dress_cut_shape";
-    d.shape = shape;
-    d.size = size;
-    d.color = c;
-    d.color2 = c2;
-    return Sprites::Make(d);
+    return ShapeSprite("dress_cut_shape", shape, size, c, {.color2 = c2, .pixelsPerUnit = ppu});
 }
 
 SpriteRenderer* Picture(const std::string& name, Transform* parent, SpritePtr sprite, Vector3 pos, int order) {

@@ -8,6 +8,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderers.h"
 #include "platform/tween/shortcuts.h"
+#include "shell/sprite_parts.h"
 #include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
@@ -88,14 +89,7 @@ GameObject* BuildGuarded(Transform* parent, HalfCache& cache, const std::string&
 }
 
 SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::white(), float angle = 0) {
-    SpriteDef d;
-    d.name = "fruit_cut_shape";
-    d.shape = shape;
-    d.size = size;
-    d.color = c;
-    d.color2 = c2;
-    d.angle = angle;
-    return Sprites::Make(d);
+    return ShapeSprite("fruit_cut_shape", shape, size, c, {.color2 = c2, .angle = angle});
 }
 
 GameObject* BuildFruitCut(Transform* parent, std::shared_ptr<HalfCache> cache) {

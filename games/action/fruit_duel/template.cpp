@@ -5,6 +5,7 @@
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
 #include "shell/helpers.h"
+#include "shell/sprite_parts.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -54,13 +55,7 @@ GameObject* Marker(const std::string& name, Transform* parent, Vector3 pos) {
 }
 
 SpritePtr Shape(SpriteShape shape, Color c, Vector2 size, Color c2 = Color::white(), float angle = 0) {
-    SpriteDef d;
-    d.shape = shape;
-    d.color = c;
-    d.color2 = c2;
-    d.size = size;
-    d.angle = angle;
-    return Sprites::Make(d);
+    return ShapeSprite("", shape, size, c, {.color2 = c2, .angle = angle});
 }
 
 // A sword: the blade along +y of its art (down for the upper sword). The art sits off the object's origin so that

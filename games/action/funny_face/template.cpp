@@ -12,6 +12,7 @@
 #include "platform/render/renderers.h"
 #include "platform/ui/ui.h"
 #include "shell/burst.h"
+#include "shell/sprite_parts.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -22,12 +23,7 @@ namespace {
 const Vector3 kHead{0, -0.3f, 0};
 
 SpritePtr Shape(SpriteShape shape, Vector2 size, Color c) {
-    SpriteDef d;
-    d.name = "funny_face_shape";
-    d.shape = shape;
-    d.size = size;
-    d.color = c;
-    return Sprites::Make(d);
+    return ShapeSprite("funny_face_shape", shape, size, c);
 }
 
 GameObject* Sprite(const std::string& name, Transform* parent, Vector3 local, const SpritePtr& s, int order,

@@ -11,6 +11,8 @@
 #include "platform/render/renderers.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/ui.h"
+#include "shell/burst.h"
+#include "shell/sprite_parts.h"
 #include "shell/turn_screen.h"
 
 using namespace engine;
@@ -19,14 +21,7 @@ namespace gun_toy {
 namespace {
 
 SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, float radius = 0.2f, Color c2 = Color::white()) {
-    SpriteDef d;
-    d.color2 = c2;
-    d.name = "gun_shape";
-    d.shape = shape;
-    d.size = size;
-    d.color = c;
-    d.radius = radius;
-    return Sprites::Make(d);
+    return ShapeSprite("gun_shape", shape, size, c, {.color2 = c2, .radius = radius});
 }
 
 SpriteRenderer* Part(const std::string& name, Transform* parent, Vector3 at, const SpritePtr& s, int order,
@@ -43,20 +38,14 @@ ParticleSystem* Puff(const std::string& name, Transform* parent, Vector3 at, Col
                      float size, float life) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform()->set_localPosition(at);
-    auto* ps = go->AddComponent<ParticleSystem>();
-    ps->main.playOnAwake = false;
-    ps->main.loop = false;
-    ps->main.duration = 0.2f;
-    ps->main.startLifetime = MinMax{life};
-    ps->main.startSpeed = MinMax{speed};
-    ps->main.startSize = MinMax{size};
-    ps->main.startColor = MinMaxColor{c};
-    ps->emission.rateOverTime = MinMax{0};
-    ps->emission.SetBursts({ParticleBurst{.time = 0, .count = count}});
-    ps->shape.radius = 0.2f;
-    ps->sizeOverLifetime.enabled = true;
-    ps->sortingOrder = 30;
-    return ps;
+    return AddBurst(go, {.color = c,
+                         .count = count,
+                         .speed = speed,
+                         .size = size,
+                         .lifetime = life,
+                         .radius = 0.2f,
+                         .duration = 0.2f,
+                         .order = 30});
 }
 
 enum class Kind { Pistol, Rifle, Shotgun, Smg, Rocket };

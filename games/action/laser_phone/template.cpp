@@ -26,14 +26,7 @@ constexpr float kBeamLength = 4.6f;  // at x scale 1; it shows at 1.24
 
 SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::white(),
                 Vector2 pivot = {0.5f, 0.5f}) {
-    SpriteDef d;
-    d.name = "laser_phone_shape";
-    d.shape = shape;
-    d.size = size;
-    d.color = c;
-    d.color2 = c2;
-    d.pivot = pivot;
-    return Sprites::Make(d);
+    return ShapeSprite("laser_phone_shape", shape, size, c, {.color2 = c2, .pivot = pivot});
 }
 
 SpriteRenderer* Draw(GameObject* go, const SpritePtr& s, int order) { return AddSprite(go, s, order); }

@@ -23,14 +23,7 @@ const Vector3 kCenter{0, -0.4f, 0};
 constexpr float kOrbit = 3.0f;
 
 SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::white(), float thickness = 0.1f) {
-    SpriteDef d;
-    d.name = "orbit_shape";
-    d.shape = shape;
-    d.size = size;
-    d.color = c;
-    d.color2 = c2;
-    d.thickness = thickness;
-    return Sprites::Make(d);
+    return ShapeSprite("orbit_shape", shape, size, c, {.color2 = c2, .thickness = thickness});
 }
 
 GameObject* Sprite(const std::string& name, Transform* parent, Vector3 at, const SpritePtr& s, int order,

@@ -8,6 +8,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderers.h"
+#include "shell/sprite_parts.h"
 
 using namespace engine;
 
@@ -28,13 +29,7 @@ const Color kSuit = Color::Hex(0x2E8B57);
 const Color kSkin = Color::Hex(0xF1C27D);
 
 SpritePtr Shape(SpriteShape shape, Color c, Vector2 size, Color c2 = Color::white(), float thickness = 0.1f) {
-    SpriteDef d;
-    d.shape = shape;
-    d.color = c;
-    d.color2 = c2;
-    d.size = size;
-    d.thickness = thickness;
-    return Sprites::Make(d);
+    return ShapeSprite("", shape, size, c, {.color2 = c2, .thickness = thickness});
 }
 
 SpriteRenderer* Piece(const std::string& name, Transform* parent, SpritePtr sprite, Vector3 pos, int order,

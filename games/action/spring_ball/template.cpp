@@ -24,14 +24,7 @@ constexpr int kZoneScores[] = {10, 20, 30, 50, 80, 100};
 
 SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::white(),
                 Vector2 pivot = {0.5f, 0.5f}) {
-    SpriteDef d;
-    d.name = "spring_ball_shape";
-    d.shape = shape;
-    d.size = size;
-    d.color = c;
-    d.color2 = c2;
-    d.pivot = pivot;
-    return Sprites::Make(d);
+    return ShapeSprite("spring_ball_shape", shape, size, c, {.color2 = c2, .pivot = pivot});
 }
 
 SpriteRenderer* Draw(GameObject* go, const SpritePtr& s, int order, Color c = Color::white()) {

@@ -13,6 +13,7 @@
 #include "platform/render/texture.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/ui.h"
+#include "shell/burst.h"
 #include "shell/common/pools.h"
 
 using namespace engine;
@@ -113,20 +114,16 @@ const Template kCandyTemplates[] = {{"SquidCandyCircle", BuildCandy0},
 GameObject* BuildCrumbs(Transform* parent) {
     GameObject* go = GameObject::Create("Crumbs", parent);
     go->set_tag("P_6");
-    auto* ps = go->AddComponent<ParticleSystem>();
-    ps->main.playOnAwake = false;
-    ps->main.loop = false;
-    ps->main.duration = 0.1f;
-    ps->main.startLifetime = MinMax{0.5f};
-    ps->main.startSpeed = MinMax{2.5f};
-    ps->main.startSize = MinMax{0.22f};
-    ps->main.startColor = MinMaxColor{Color::Hex(0xD99536)};
-    ps->main.gravityModifier = 1.5f;
-    ps->emission.rateOverTime = MinMax{0};
-    ps->emission.SetBursts({ParticleBurst{.time = 0, .count = 14}});
-    ps->shape.radius = 0.2f;
-    ps->sortingOrder = 20;
-    go->AddComponent<CandyCrumbs>()->burst = ps;
+    go->AddComponent<CandyCrumbs>()->burst = AddBurst(go, {.color = Color::Hex(0xD99536),
+                                                           .count = 14,
+                                                           .speed = 2.5f,
+                                                           .size = 0.22f,
+                                                           .lifetime = 0.5f,
+                                                           .radius = 0.2f,
+                                                           .duration = 0.1f,
+                                                           .order = 20,
+                                                           .gravity = 1.5f,
+                                                           .shrink = false});
     go->SetActive(false);
     return go;
 }
@@ -181,12 +178,7 @@ GameObject* BuildBreak(Transform* parent) {
     trayCol->set_isTrigger(true);
     tray->transform()->set_localPosition(kRest + Vector3{0, -0.6f, 0});
 
-    GameObject* spawn = GameObject::Create("SpawnPoint", root->transform());
-    spawn->transform()->set_position(kRest + Vector3{0, 14, 0});
-    GameObject* mid = GameObject::Create("MidPoint", root->transform());
-    mid->transform()->set_position(kRest);
-    game->SpawnPOint = spawn->transform();
-    game->spanwMidPOint = mid->transform();
+    MakeSpawnPoints(game, root->transform(), kRest);
     for (const Template& t : kCandyTemplates) game->Candies.push_back(&t);
 
     game->camerashake = camGo->AddComponent<CamerShake1>();
@@ -197,14 +189,8 @@ GameObject* BuildBreak(Transform* parent) {
 
     game->needle = BuildNeedle(root->transform(), {3.9f, -5.0f, 0}, {0, 1.5f, 0});
 
-    Canvas* canvas = kit::MakeCanvas("SquidCanvas", 5, root->transform());
-    game->canvas = canvas;
-    kit::MakeText("Hint", canvas->transform(), {.pos = {0, -230}, .size = {1000, 130}, .anchor = kit::Anchor::Top()},
-                  "Break off the candy round the shape.\nDon't touch the shape!", 44, Color::white());
-    CandyRow row = BuildCandyRow(canvas, kCandies, [game](int i) { game->SelectTheCandy(i); });
-    game->selection = row.buttons;
-    game->outlines = row.marks;
-    game->locks = row.locks;
+    MakeCandyScreen(game, root->transform(), "SquidCanvas",
+                    "Break off the candy round the shape.\nDon't touch the shape!", kCandies);
     return root;
 }
 

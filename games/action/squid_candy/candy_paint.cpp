@@ -96,14 +96,7 @@ float Angle(Vector2 p) {
 SpriteRenderer* Renderer(GameObject* go, const SpritePtr& s, int order) { return AddSprite(go, s, order); }
 
 SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2, float radius) {
-    SpriteDef d;
-    d.name = "squid_shape";
-    d.shape = shape;
-    d.size = size;
-    d.color = c;
-    d.color2 = c2;
-    d.radius = radius;
-    return Sprites::Make(d);
+    return ShapeSprite("squid_shape", shape, size, c, {.color2 = c2, .radius = radius});
 }
 
 GameObject* Part(const std::string& name, Transform* parent, Vector3 at, const SpritePtr& s, int order, float angle) {
@@ -125,6 +118,14 @@ GameObject* MakeCameraAndBackdrop(Transform* root, GameObject** backdrop) {
     *backdrop = Part("Backdrop", root, {0, 0, 0},
                      Shape(SpriteShape::Gradient, {10.7f, 19}, Color::Hex(0x00695C), Color::Hex(0x26A69A)), -10);
     return camGo;
+}
+
+Canvas* MakeHintCanvas(const std::string& name, Transform* root, const std::string& hint) {
+    Canvas* canvas = kit::MakeCanvas(name, 5, root);
+    kit::MakeText("Hint", canvas->transform(),
+                  {.pos = {0, -230}, .size = {1000, 130}, .anchor = kit::Anchor::Top()}, hint, 44,
+                  Color::white());
+    return canvas;
 }
 
 CandyRow BuildCandyRow(Canvas* canvas, const std::vector<CandyLook>& looks, std::function<void(int)> tap) {

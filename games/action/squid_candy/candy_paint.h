@@ -51,5 +51,30 @@ struct CandyRow {
 };
 // One button a candy, named "Candy" and its index, along the bottom of the screen.
 CandyRow BuildCandyRow(engine::Canvas* canvas, const std::vector<CandyLook>& looks, std::function<void(int)> tap);
+// The game's canvas (sorting order 5) with its hint under the top bar.
+engine::Canvas* MakeHintCanvas(const std::string& name, engine::Transform* root, const std::string& hint);
+
+// Where a new candy comes in (14 units above the plate's middle, rest) and where it settles (rest).
+template <class Game>
+void MakeSpawnPoints(Game* game, engine::Transform* root, engine::Vector3 rest) {
+    engine::GameObject* spawn = engine::GameObject::Create("SpawnPoint", root);
+    spawn->transform()->set_position(rest + engine::Vector3{0, 14, 0});
+    engine::GameObject* mid = engine::GameObject::Create("MidPoint", root);
+    mid->transform()->set_position(rest);
+    game->SpawnPOint = spawn->transform();
+    game->spanwMidPOint = mid->transform();
+}
+
+// The hint canvas and the candy row, kept by the game; a tap on a button chooses that candy.
+template <class Game>
+void MakeCandyScreen(Game* game, engine::Transform* root, const std::string& canvasName,
+                     const std::string& hint, const std::vector<CandyLook>& looks) {
+    engine::Canvas* canvas = MakeHintCanvas(canvasName, root, hint);
+    game->canvas = canvas;
+    CandyRow row = BuildCandyRow(canvas, looks, [game](int i) { game->SelectTheCandy(i); });
+    game->selection = row.buttons;
+    game->outlines = row.marks;
+    game->locks = row.locks;
+}
 
 }  // namespace squid_candy

@@ -12,6 +12,7 @@
 #include "platform/render/renderers.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/ui.h"
+#include "shell/burst.h"
 #include "shell/common/pools.h"
 
 using namespace engine;
@@ -185,27 +186,22 @@ GameObject* BuildNeedleGame(Transform* parent) {
     trayCol->set_size({12.3f, 14.0f});
     trayCol->set_isTrigger(true);
 
-    GameObject* spawn = GameObject::Create("SpawnPoint", root->transform());
-    spawn->transform()->set_position(kRest + Vector3{0, 14, 0});
-    GameObject* mid = GameObject::Create("MidPoint", root->transform());
-    mid->transform()->set_position(kRest);
-    game->SpawnPOint = spawn->transform();
-    game->spanwMidPOint = mid->transform();
+    MakeSpawnPoints(game, root->transform(), kRest);
     for (const Template& t : kNeedleCandyTemplates) game->Candies.push_back(&t);
 
     GameObject* fx = GameObject::Create("EndFx", root->transform());
     fx->transform()->set_position(kRest);
-    auto* ps = fx->AddComponent<ParticleSystem>();
-    ps->main.loop = false;
-    ps->main.duration = 0.2f;
-    ps->main.startLifetime = MinMax{1.2f};
-    ps->main.startSpeed = MinMax{6.0f};
-    ps->main.startSize = MinMax{0.35f};
-    ps->main.startColor = MinMaxColor{Color::Hex(0xFFEB3B)};
-    ps->emission.rateOverTime = MinMax{0};
-    ps->emission.SetBursts({ParticleBurst{.time = 0, .count = 40}});
-    ps->shape.radius = 1.0f;
-    ps->sortingOrder = 40;
+    // Played by showing it: the object waits hidden until the end.
+    AddBurst(fx, {.color = Color::Hex(0xFFEB3B),
+                  .count = 40,
+                  .speed = 6.0f,
+                  .size = 0.35f,
+                  .lifetime = 1.2f,
+                  .radius = 1.0f,
+                  .duration = 0.2f,
+                  .order = 40,
+                  .playOnAwake = true,
+                  .shrink = false});
     fx->SetActive(false);
     game->endFx = fx;
 
@@ -232,14 +228,8 @@ GameObject* BuildNeedleGame(Transform* parent) {
     drag->bolt_fx->set_loop(true);
     game->needle_transform = needle->transform();
 
-    Canvas* canvas = kit::MakeCanvas("NeedleCanvas", 5, root->transform());
-    game->canvas = canvas;
-    kit::MakeText("Hint", canvas->transform(), {.pos = {0, -230}, .size = {1000, 130}, .anchor = kit::Anchor::Top()},
-                  "Trace the shape's line with the needle.\nStay on the line!", 44, Color::white());
-    CandyRow row = BuildCandyRow(canvas, kNeedleCandies, [game](int i) { game->SelectTheCandy(i); });
-    game->selection = row.buttons;
-    game->outlines = row.marks;
-    game->locks = row.locks;
+    MakeCandyScreen(game, root->transform(), "NeedleCanvas",
+                    "Trace the shape's line with the needle.\nStay on the line!", kNeedleCandies);
     return root;
 }
 

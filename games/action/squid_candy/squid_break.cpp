@@ -231,12 +231,7 @@ void SquidDestructionGameController::OnDestroy() {
 }
 
 void SquidDestructionGameController::Start() {
-    candy_row::FitView(canvas.get(), bg.get());
-    candy_row::ShowLocks(locks, kUnlockPrefix);
-    // Only an unlocked candy is played; a stored choice that is not (or no longer exists) falls back to 0.
-    currentIndex = candy_row::PlayableChoice(kSelectionKey, kUnlockPrefix, (int)Candies.size());
-    SpawnCandy(currentIndex);
-    SetOutline(currentIndex);
+    candy_row::Open(this, kSelectionKey, kUnlockPrefix);
     ReportGameStart(GameCategory::Level, GameName::Squid_Candy_Break_Game, GameType::Casual, true);
 }
 
@@ -269,24 +264,8 @@ void SquidDestructionGameController::Play(int index) {
 }
 
 void SquidDestructionGameController::SelectTheCandy(int index) {
-    // Between the end of a play and its panel the plate stays as it is.
-    if (isDone) return;
-    if (index < 0 || index >= (int)Candies.size()) {
-        Debug::LogWarning(Str("SquidDestructionGameController: no candy ", index));
-        return;
-    }
-    UnlockOffer o;
-    o.prefix = kUnlockPrefix;
-    o.index = index;
-    // The reward may come after the player has left the game.
-    Ref<SquidDestructionGameController> self(this);
-    o.select = [self, index] {
-        if (self) self->Play(index);
-    };
-    o.hideLock = [self, index] {
-        if (self) candy_row::ShowLock(self->locks, index, false);
-    };
-    UnlockByRewardedAd(o);
+    candy_row::Choose(this, &SquidDestructionGameController::Play, index, kUnlockPrefix,
+                      "SquidDestructionGameController");
 }
 
 void SquidDestructionGameController::Next() {

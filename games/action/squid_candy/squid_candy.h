@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "shell/helpers.h"
 
 namespace engine {
 class AudioClip;
@@ -43,6 +44,41 @@ void Mark(const std::vector<engine::Ref<engine::GameObject>>& marks, int index);
 int PlayableChoice(const std::string& key, const std::string& prefix, int count);
 // The next unlocked candy after from, wrapping round; -1 when none is.
 int NextUnlocked(const std::string& prefix, int from, int count);
+
+// The game's first frame: the view fitted, the badges of the locked candies, and the stored choice (when it
+// is still unlocked, else candy 0) on the plate and marked.
+template <class Game>
+void Open(Game* game, const std::string& selectionKey, const std::string& prefix) {
+    FitView(game->canvas.get(), game->bg.get());
+    ShowLocks(game->locks, prefix);
+    game->currentIndex = PlayableChoice(selectionKey, prefix, (int)game->Candies.size());
+    game->SpawnCandy(game->currentIndex);
+    game->SetOutline(game->currentIndex);
+}
+
+// A tap on a candy's button: an unlocked candy is played at once, a locked one for a rewarded ad. Nothing
+// changes between the end of a play and its panel. who names the game in the warning for a button out of
+// range.
+template <class Game>
+void Choose(Game* game, void (Game::*play)(int), int index, const std::string& prefix, const char* who) {
+    if (game->isDone) return;
+    if (index < 0 || index >= (int)game->Candies.size()) {
+        engine::Debug::LogWarning(engine::Str(who, ": no candy ", index));
+        return;
+    }
+    UnlockOffer o;
+    o.prefix = prefix;
+    o.index = index;
+    // The reward may come after the player has left the game.
+    engine::Ref<Game> self(game);
+    o.select = [self, play, index] {
+        if (self) (self.get()->*play)(index);
+    };
+    o.hideLock = [self, index] {
+        if (self) ShowLock(self->locks, index, false);
+    };
+    UnlockByRewardedAd(o);
+}
 }  // namespace candy_row
 
 // The pieces of the candy on the plate.

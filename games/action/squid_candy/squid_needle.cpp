@@ -240,11 +240,7 @@ void SquidGameController::OnDestroy() {
 }
 
 void SquidGameController::Start() {
-    candy_row::FitView(canvas.get(), bg.get());
-    candy_row::ShowLocks(locks, kUnlockPrefix);
-    currentIndex = candy_row::PlayableChoice(kSelectionKey, kUnlockPrefix, (int)Candies.size());
-    SpawnCandy(currentIndex);
-    SetOutline(currentIndex);
+    candy_row::Open(this, kSelectionKey, kUnlockPrefix);
     ReportGameStart(GameCategory::Level, GameName::Squid_Candy_Game, GameType::Casual, true);
 }
 
@@ -282,24 +278,7 @@ void SquidGameController::Play(int index) {
 }
 
 void SquidGameController::SelectTheCandy(int index) {
-    // Between the end of a play and its panel the plate stays as it is.
-    if (isDone) return;
-    if (index < 0 || index >= (int)Candies.size()) {
-        Debug::LogWarning(Str("SquidGameController: no candy ", index));
-        return;
-    }
-    UnlockOffer o;
-    o.prefix = kUnlockPrefix;
-    o.index = index;
-    // The reward may come after the player has left the game.
-    Ref<SquidGameController> self(this);
-    o.select = [self, index] {
-        if (self) self->Play(index);
-    };
-    o.hideLock = [self, index] {
-        if (self) candy_row::ShowLock(self->locks, index, false);
-    };
-    UnlockByRewardedAd(o);
+    candy_row::Choose(this, &SquidGameController::Play, index, kUnlockPrefix, "SquidGameController");
 }
 
 void SquidGameController::Next() {

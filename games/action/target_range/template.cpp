@@ -22,25 +22,11 @@ const Vector3 kBoard{0, 0.4f, 0};
 constexpr int kShots = 5;
 
 SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::white(), float thickness = 0.1f) {
-    SpriteDef d;
-    d.name = "range_shape";
-    d.shape = shape;
-    d.size = size;
-    d.color = c;
-    d.color2 = c2;
-    d.thickness = thickness;
-    return Sprites::Make(d);
+    return ShapeSprite("range_shape", shape, size, c, {.color2 = c2, .thickness = thickness});
 }
 
 SpritePtr Label(const std::string& text, Vector2 size, Color c) {
-    SpriteDef d;
-    d.name = "range_label";
-    d.shape = SpriteShape::Text;
-    d.size = size;
-    d.text = text;
-    d.textColor = c;
-    d.color = Color(0, 0, 0, 0);
-    return Sprites::Make(d);
+    return TextSprite("range_label", text, size, c);
 }
 
 GameObject* Sprite(const std::string& name, Transform* parent, Vector3 at, const SpritePtr& s, int order) {

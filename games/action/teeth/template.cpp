@@ -19,14 +19,7 @@ namespace teeth {
 namespace {
 
 SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, float angle = 0, float radius = 0.25f) {
-    SpriteDef d;
-    d.name = "teeth_shape";
-    d.shape = shape;
-    d.size = size;
-    d.color = c;
-    d.angle = angle;
-    d.radius = radius;
-    return Sprites::Make(d);
+    return ShapeSprite("teeth_shape", shape, size, c, {.radius = radius, .angle = angle});
 }
 
 GameObject* Piece(const std::string& name, Transform* parent, Vector3 at, const SpritePtr& s, int order,

@@ -20,25 +20,13 @@ const Color kRed = Color::Hex(0xC62828), kBlue = Color::Hex(0x1565C0), kCream = 
 const Color kInk = Color::Hex(0x2D2A32);
 
 SpritePtr Rounded(const std::string& name, Vector2 size, Color c, float radius = 0.18f) {
-    SpriteDef d;
-    d.name = name;
-    d.shape = SpriteShape::RoundedRect;
-    d.size = size;
-    d.color = c;
-    d.radius = radius;
-    return Sprites::Make(d);
+    return ShapeSprite(name, SpriteShape::RoundedRect, size, c, {.radius = radius});
 }
 
 // A poker chip in the board's colour: the safe face.
 SpritePtr Chip(Color c, float size) {
-    SpriteDef d;
-    d.name = "bomb_chips_chip";
-    d.shape = SpriteShape::Ring;
-    d.size = {size, size};
-    d.color = c;
-    d.color2 = Color::white();
-    d.thickness = 0.3f;
-    return Sprites::Make(d);
+    return ShapeSprite("bomb_chips_chip", SpriteShape::Ring, {size, size}, c,
+                       {.color2 = Color::white(), .thickness = 0.3f});
 }
 
 // One card: a press target with a cover in the side's colour and a face that shows a chip, a bomb or an item.
@@ -121,15 +109,8 @@ RectTransform* MakeBanner(const std::string& name, Transform* canvas, const std:
 }
 
 SpritePtr CountPicture(const std::string& label, Color c) {
-    SpriteDef d;
-    d.name = "bomb_chips_count_" + label;
-    d.shape = SpriteShape::Text;
-    d.text = label;
-    d.textColor = Color::white();
-    d.color = c;
-    d.size = {4.2f, 4.2f};
-    d.radius = 0.5f;
-    return Sprites::Make(d);
+    return TextSprite("bomb_chips_count_" + label, label, {4.2f, 4.2f}, Color::white(),
+                      {.background = c, .radius = 0.5f});
 }
 
 }  // namespace

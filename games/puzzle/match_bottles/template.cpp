@@ -9,6 +9,7 @@
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
 #include "shell/burst.h"
+#include "shell/sprite_parts.h"
 #include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
@@ -21,15 +22,6 @@ constexpr float kBottleSize = 1.7f;
 constexpr float kSpacing = 2.05f;
 constexpr float kAnswerY = 3.0f;
 constexpr float kPlayerY = -3.2f;
-
-SpritePtr ShapeSprite(SpriteShape shape, Vector2 size, float radius = 0.2f) {
-    SpriteDef d;
-    d.name = "match_bottles_shape";
-    d.shape = shape;
-    d.size = size;
-    d.radius = radius;
-    return Sprites::Make(d);
-}
 
 Transform* MakeRow(const std::string& name, Transform* parent, float y,
                    const std::vector<SpritePtr>& sprites) {
@@ -44,7 +36,8 @@ Transform* MakeRow(const std::string& name, Transform* parent, float y,
         // A soft shelf under each bottle so the rows read as rows.
         GameObject* shelf = GameObject::Create("Shelf", b->transform());
         shelf->transform()->set_localPosition({0, -kBottleSize * 0.55f, 0});
-        auto* ss = shelf->AddComponent<SpriteRenderer>(ShapeSprite(SpriteShape::Capsule, {1.7f, 0.25f}));
+        auto* ss = shelf->AddComponent<SpriteRenderer>(
+            ShapeSprite("match_bottles_shape", SpriteShape::Capsule, {1.7f, 0.25f}, Color::white()));
         ss->color = Color(0, 0, 0, 0.25f);
         ss->sortingOrder = 1;
     }
@@ -103,8 +96,8 @@ GameObject* BuildMatchBottle(Transform* parent, const std::vector<std::string>& 
 
     GameObject* cover = GameObject::Create("WhiteCover", root->transform());
     cover->transform()->set_position({0, 12.5f, 0});
-    auto* cs =
-        cover->AddComponent<SpriteRenderer>(ShapeSprite(SpriteShape::RoundedRect, {10.6f, 2.9f}, 0.15f));
+    auto* cs = cover->AddComponent<SpriteRenderer>(ShapeSprite(
+        "match_bottles_shape", SpriteShape::RoundedRect, {10.6f, 2.9f}, Color::white(), {.radius = 0.15f}));
     cs->sortingOrder = 10;
     m->WhiteCover = cover->transform();
     m->WhiteCoverTargetY = kAnswerY;

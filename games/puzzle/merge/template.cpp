@@ -197,13 +197,7 @@ const Template& StarTemplate() {
 }
 
 SpritePtr Shape(SpriteShape s, Color c, Vector2 size, Color c2 = Color::white()) {
-    SpriteDef d;
-    d.name = "merge_shape";
-    d.shape = s;
-    d.color = c;
-    d.color2 = c2;
-    d.size = size;
-    return Sprites::Make(d);
+    return ShapeSprite("merge_shape", s, size, c, {.color2 = c2});
 }
 
 GameObject* SpriteAt(const std::string& name, Transform* parent, Vector3 at, const SpritePtr& s, int order,

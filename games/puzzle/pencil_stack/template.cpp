@@ -7,6 +7,7 @@
 #include "platform/render/renderers.h"
 #include "platform/tween/tween_components.h"
 #include "shell/grid_puzzle.h"
+#include "shell/sprite_parts.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -30,20 +31,14 @@ struct SetColours {
 const SetColours kSets[] = {{0xFFC107, 0xB0BEC5, 0xF48FB1}, {0x42A5F5, 0xFFD54F, 0xEF9A9A}, {0xAB47BC, 0xCFD8DC, 0x80CBC4}};
 
 SpritePtr PieceSprite(size_t piece, const SetColours& c) {
-    const PieceDef& p = Pieces()[piece];
-    SpriteDef d;
-    d.name = "pencil_piece";
-    d.size = {kWidth, p.height};
-    if (piece == 0) {
-        d.shape = SpriteShape::Triangle;
-        d.angle = 180;  // the point downwards
-        d.color = Color::Hex(0xFFE0B2);
-    } else {
-        d.shape = piece == 4 ? SpriteShape::RoundedRect : SpriteShape::Rect;
-        d.radius = 0.3f;
-        d.color = Color::Hex(piece == 3 ? c.band : piece == 4 ? c.eraser : c.body);
-    }
-    return Sprites::Make(d);
+    const Vector2 size{kWidth, Pieces()[piece].height};
+    if (piece == 0)  // the point downwards
+        return ShapeSprite("pencil_piece", SpriteShape::Triangle, size, Color::Hex(0xFFE0B2), {.angle = 180});
+    return ShapeSprite("pencil_piece", piece == 4 ? SpriteShape::RoundedRect : SpriteShape::Rect, size,
+                       Color::Hex(piece == 3   ? c.band
+                                  : piece == 4 ? c.eraser
+                                               : c.body),
+                       {.radius = 0.3f});
 }
 
 float PieceY(size_t piece) {

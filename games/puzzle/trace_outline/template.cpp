@@ -141,14 +141,7 @@ TexturePtr Brush() {
 }
 
 SpritePtr Label(const std::string& text, Vector2 size, Color c) {
-    SpriteDef d;
-    d.name = "trace_label";
-    d.shape = SpriteShape::Text;
-    d.size = size;
-    d.text = text;
-    d.textColor = c;
-    d.color = Color(0, 0, 0, 0);
-    return Sprites::Make(d);
+    return TextSprite("trace_label", text, size, c);
 }
 
 GameObject* SpriteObject(const std::string& name, Transform* parent, Vector3 local, const SpritePtr& s, int order,

@@ -11,6 +11,8 @@
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 #include "services/admob.h"
 #include "services/ads_manager.h"
@@ -216,6 +218,25 @@ TEST_F(BallBounceTest, ALoudVoiceGoesHigherButUnderTheCeiling) {
     EXPECT_FALSE(ball()->ispressed);
     // A loud voice still makes the first hole.
     ASSERT_TRUE(w->RunUntil([&] { return !Wall(0)->Find("HoleTrigger"); }, 10));
+}
+
+// The first tap game's how-to card must not hide the ball at any height a tap can lift it to.
+TEST_F(BallBounceTest, TheTutorialCardLeavesTheBallInSightAtEveryHeight) {
+    Open();
+    Play(0);
+    ASSERT_TRUE(m->tutorialObj->activeSelf());
+    auto* card = dynamic_cast<RectTransform*>(m->tutorialObj->transform());
+    ASSERT_NE(card, nullptr);
+    Canvas* canvas = m->tutorialObj->GetComponentInParent<Canvas>();
+    const Camera* ui =
+        canvas && canvas->renderMode() != RenderMode::ScreenSpaceOverlay ? canvas->worldCamera() : nullptr;
+    const Vector3 rest = ball()->transform()->position() - Vector3{0, y(), 0};
+    for (float h = 0; h <= 4.5f + 1e-3f; h += 0.75f)
+        for (float edge : {-0.28f, 0.f, 0.28f}) {
+            Vector3 s = m->cam->WorldToScreenPoint(rest + Vector3{0, h + edge, 0});
+            EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(card, {s.x, s.y}, ui))
+                << "the ball at " << h << " is under the card";
+        }
 }
 
 // By taps: each tap one step up, held there while the finger stays, then an accelerating fall.

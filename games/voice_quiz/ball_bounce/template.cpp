@@ -241,7 +241,9 @@ void BuildUi(Transform* rt, BallBounceManager* m, BallMovement* ball) {
     m->taptoplay = playButton("TapToPlay", "▶ Tap to play");
     m->speaktoplay = playButton("SpeakToPlay", "▶ Speak to play");
 
-    Image* tut = kit::MakeCard("Tutorial", ct, Box{.pos = {0, 240}, .size = {820, 330}}, Color::white().WithAlpha(0.92f));
+    // Below the ball's path: a lifted ball stays in sight while the card is up.
+    Image* tut = kit::MakeCard("Tutorial", ct, Box{.pos = {0, -570}, .size = {820, 330}},
+                               Color::white().WithAlpha(0.92f));
     tut->set_raycastTarget(false);
     kit::MakeImage("Hand", tut->transform(), Box{.pos = {-280, 0}, .size = {170, 170}}, "emoji:👆")->set_raycastTarget(false);
     kit::MakeText("Text", tut->transform(), Box{.pos = {90, 0}, .size = {560, 300}},

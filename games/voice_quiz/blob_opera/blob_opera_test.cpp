@@ -196,6 +196,16 @@ TEST(BlobOpera, MuteAndSoloControlsOfTheSlotPanels) {
     EXPECT_FALSE(r.slot(3)->_canvas->gameObject()->activeSelf());
 }
 
+TEST(BlobOpera, EveryPanelControlIsFingerSizedAndClearOfTheNextPanels) {
+    OperaRun r;
+    std::vector<std::string> names;
+    for (int i = 0; i < 4; ++i) {
+        r.DragVoice(i, r.Slot(i));
+        for (const char* n : {"Mute", "Solo", "Close"}) names.push_back(n + std::to_string(i + 1));
+    }
+    EXPECT_EQ(ShellWorld::UnfitButtons(names), "");
+}
+
 TEST(BlobOpera, ASecondDragWhileOneIsUnderWayIsRefused) {
     OperaRun r;
     auto& in = r.sw.world().input();

@@ -26,6 +26,7 @@ constexpr int kSlots = 4;
 constexpr float kSlotSpacing = 1.1f;
 constexpr float kBlobRadius = 0.42f;
 const Vector3 kCamPos{0, 0.3f, -11};
+constexpr float kPanelKey = 120;  // a finger
 constexpr float kFov = 40;
 // Reference pixels per world unit on the slots' plane (z = 0): the view height spans 1920.
 const float kPx = 1920 / (2 * 11 * std::tan(kFov / 2 * Mathf::Deg2Rad));
@@ -164,23 +165,24 @@ CharacterGroup* BuildSlot(Transform* root, Canvas* canvas, int i, const Shapes& 
     box->set_isTrigger(true);
     g->col = col->transform();
 
-    // The panel over the slot.
+    // The panel over the slot: finger-sized controls in two rows (two over one), its lower edge where it was.
     Image* panel = kit::MakeImage("Panel" + std::to_string(i + 1), canvas->transform(),
-                                  Box{.pos = {x * kPx, (1.75f - kCamPos.y) * kPx}, .size = {252, 92}},
+                                  Box{.pos = {x * kPx, (1.75f - kCamPos.y) * kPx + 80}, .size = {248, 252}},
                                   "panel", Color::black().WithAlpha(0.55f));
     g->_canvas = panel->gameObject()->AddComponent<CanvasGroup>();
     g->sound_spOn = Sprites::Get("emoji:🔊");
     g->sound_spOff = Sprites::Get("emoji:🔇");
     g->music_spOn = Sprites::Get("emoji:🎤");
     g->music_spOff = Sprites::Get("emoji:🌟");
-    Button* mute =
-        kit::MakeSpriteButton("Mute" + std::to_string(i + 1), panel->transform(),
-                              Box{.pos = {-82, 0}, .size = {74, 74}}, "emoji:🔊", [g] { g->Mute(); });
+    Button* mute = kit::MakeSpriteButton("Mute" + std::to_string(i + 1), panel->transform(),
+                                         Box{.pos = {-61, 63}, .size = {kPanelKey, kPanelKey}}, "emoji:🔊",
+                                         [g] { g->Mute(); });
     Button* solo = kit::MakeSpriteButton("Solo" + std::to_string(i + 1), panel->transform(),
-                                         Box{.pos = {0, 0}, .size = {74, 74}}, "emoji:🎤",
+                                         Box{.pos = {61, 63}, .size = {kPanelKey, kPanelKey}}, "emoji:🎤",
                                          [g] { g->MuteOtherByMusic(); });
     kit::MakeSpriteButton("Close" + std::to_string(i + 1), panel->transform(),
-                          Box{.pos = {82, 0}, .size = {74, 74}}, "emoji:❌", [g] { g->CloseAll(); });
+                          Box{.pos = {0, -63}, .size = {kPanelKey, kPanelKey}}, "emoji:❌",
+                          [g] { g->CloseAll(); });
     g->soundImg = mute->GetComponent<Image>();
     g->musicImg = solo->GetComponent<Image>();
     panel->gameObject()->SetActive(false);

@@ -6,6 +6,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderers.h"
+#include "shell/sprite_parts.h"
 #include "shell/turn_screen.h"
 #include "shell/ui_kit.h"
 
@@ -31,14 +32,7 @@ GameObject* Emoji(const std::string& name, Transform* parent, const std::string&
 }
 
 void Block(const std::string& name, Transform* parent, Vector2 size, Color c, Vector3 at) {
-    SpriteDef d;
-    d.name = "dance_" + name;
-    d.shape = SpriteShape::Rect;
-    d.size = size;
-    d.color = c;
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->set_localPosition(at);
-    go->AddComponent<SpriteRenderer>(Sprites::Make(d))->sortingOrder = -4;
+    MakeSpriteObject(name, parent, at, ShapeSprite("dance_" + name, SpriteShape::Rect, size, c), -4);
 }
 
 Camera* MakeCamera(Transform* root, Color bg) {

@@ -7,6 +7,7 @@
 #include "games/voice_quiz/food_ranking/register.h"
 #include "platform/audio/audio.h"
 #include "shell/common/camera_background.h"
+#include "shell/sprite_parts.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -55,20 +56,12 @@ const Board kBoards[] = {
 
 // A catalogue food at points on screen, from a texture a little larger than that.
 SpritePtr FoodPicture(const std::string& name, float points) {
-    std::string utf8 = Sprites::EmojiFor(name);
-    if (utf8.empty()) {
-        Debug::LogError(Str("FoodRanking: the sprite catalogue has no emoji named ", name));
-        return nullptr;
-    }
-    SpriteDef d{.name = "food_ranking_" + name, .shape = SpriteShape::Emoji, .size = {points / 100, points / 100},
-                .pixelsPerUnit = 110, .text = utf8};
-    return Sprites::Make(d);
+    return CatalogueEmoji("FoodRanking", name, points, "food_ranking_" + name);
 }
 
 SpritePtr NamePicture(const std::string& name) {
-    SpriteDef d{.name = "food_ranking_name_" + name, .shape = SpriteShape::Text, .color = Color::white(),
-                .size = {6.2f, 1.25f}, .pixelsPerUnit = 100, .radius = 0.45f, .text = name, .textColor = kInk};
-    return Sprites::Make(d);
+    return TextSprite("food_ranking_name_" + name, name, {6.2f, 1.25f}, kInk,
+                      {.background = Color::white(), .radius = 0.45f});
 }
 
 Canvas* BoardCanvas(const std::string& name, int order, Transform* parent) {

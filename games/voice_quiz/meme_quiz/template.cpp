@@ -8,6 +8,7 @@
 #include "platform/audio/audio.h"
 #include "platform/render/texture.h"
 #include "shell/common/camera_background.h"
+#include "shell/sprite_parts.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -22,18 +23,7 @@ constexpr float kCountdown = 60;  // seconds for the five rounds
 
 // A catalogue emoji drawn at points on screen from a texture a little larger than that, so it stays sharp.
 SpritePtr Pic(const std::string& name, float points) {
-    std::string utf8 = Sprites::EmojiFor(name);
-    if (utf8.empty()) {
-        Debug::LogError(Str("MemeQuiz: the sprite catalogue has no emoji named ", name));
-        return nullptr;
-    }
-    SpriteDef d;
-    d.name = "meme_quiz_" + name;
-    d.shape = SpriteShape::Emoji;
-    d.text = utf8;
-    d.size = {points / 100, points / 100};
-    d.pixelsPerUnit = 110;
-    return Sprites::Make(d);
+    return CatalogueEmoji("MemeQuiz", name, points, "meme_quiz_" + name);
 }
 
 // The picture's shadow: its shape in one dark colour.

@@ -12,6 +12,7 @@
 #include "platform/render/renderers.h"
 #include "shell/common/camera_background.h"
 #include "shell/common/shakes.h"
+#include "shell/sprite_parts.h"
 #include "shell/ui_kit.h"
 
 using namespace engine;
@@ -35,13 +36,6 @@ const Walker kWalkers[] = {
     {"shark", true, 3.4f},    {"frog", false, 3.2f},   {"monkey", true, 3.0f},  {"crocodile", false, 2.8f},
     {"elephant", true, 2.6f}, {"chicken", false, 2.4f}, {"octopus", true, 2.2f}, {"dinosaur", false, 2.0f},
 };
-
-SpriteRenderer* AddSprite(GameObject* go, const SpritePtr& sp, int order) {
-    auto* r = go->AddComponent<SpriteRenderer>();
-    r->sprite = sp;
-    r->sortingOrder = order;
-    return r;
-}
 
 // There and back along the row; each turn sends the event that mirrors the picture.
 std::shared_ptr<AnimatorController> WalkController(bool rightToLeft, float lap) {

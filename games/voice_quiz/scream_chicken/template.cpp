@@ -56,13 +56,7 @@ constexpr float kFinishWidth = 7;
 constexpr float kEnemyFromEnd = 3;
 
 SpritePtr Shape(SpriteShape shape, Vector2 size, Color c, Color c2 = Color::white()) {
-    SpriteDef d;
-    d.name = "scream_chicken_shape";
-    d.shape = shape;
-    d.size = size;
-    d.color = c;
-    d.color2 = c2;
-    return Sprites::Make(d);
+    return ShapeSprite("scream_chicken_shape", shape, size, c, {.color2 = c2});
 }
 
 GameObject* At(const std::string& name, Transform* parent, Vector3 local) {

@@ -145,6 +145,17 @@ TEST(SingingChoir, TappingAPlacedVoiceTakesItOff) {
     EXPECT_TRUE(r.game->_bodies.empty());
 }
 
+TEST(SingingChoir, EveryPanelControlIsFingerSizedAndClearOfTheNextPanels) {
+    ChoirRun r;
+    std::vector<std::string> names;
+    for (int i = 0; i < 4; ++i) {
+        r.DragVoice(i, r.Singer(i));
+        for (const char* n : {"Mute", "Music", "TakeOff"}) names.push_back(n + std::to_string(i + 1));
+    }
+    r.sw.Step(0.3f);
+    EXPECT_EQ(ShellWorld::UnfitButtons(names), "");
+}
+
 TEST(SingingChoir, PanelsComeWithABackgroundTapAndTheirControlsMuteAndTakeOff) {
     ChoirRun r;
     r.DragVoice(0, r.Singer(0));

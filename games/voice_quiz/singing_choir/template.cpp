@@ -22,6 +22,7 @@ constexpr int kSingers = 4;
 constexpr float kSingerSpacing = 2.6f;
 constexpr float kSingerY = 0.6f;
 constexpr float kPxPerUnit = 100;  // the canvas reference height over the camera's view height
+constexpr float kPanelKey = 120;   // a finger
 
 SpriteRenderer* Shape(const std::string& name, Transform* parent, const SpriteDef& def, Vector3 at,
                       int order) {
@@ -134,10 +135,11 @@ Character* BuildCharacter(Transform* root, Canvas* canvas, int i, const Animator
     }
 
     // The panel over the singer: mute, mute the others, take the voice off; its backdrop puts it away.
-    const Vector2 at{x * kPxPerUnit, (kSingerY + 3.1f) * kPxPerUnit};
+    // Finger-sized controls in two rows (two over one), its lower edge just over the singer's head.
+    const Vector2 at{x * kPxPerUnit, (kSingerY + 3.1f) * kPxPerUnit + 78};
     Image* panel =
         kit::MakeImage("Panel" + std::to_string(i + 1), canvas->transform(),
-                       Box{.pos = at, .size = {252, 96}}, "panel", Color::black().WithAlpha(0.55f));
+                       Box{.pos = at, .size = {248, 252}}, "panel", Color::black().WithAlpha(0.55f));
     auto* hide = panel->gameObject()->AddComponent<Button>();
     auto* self = panel->gameObject()->AddComponent<singing_choir::canvas>();
     hide->onClick.AddListener([self] { self->SetInActiveSelf(); });
@@ -145,14 +147,15 @@ Character* BuildCharacter(Transform* root, Canvas* canvas, int i, const Animator
     ch->soundOff = Sprites::Get("emoji:🔇");
     ch->musicOn = Sprites::Get("emoji:🎶");
     ch->musicOff = Sprites::Get("emoji:🔕");
-    Button* mute =
-        kit::MakeSpriteButton("Mute" + std::to_string(i + 1), panel->transform(),
-                              Box{.pos = {-82, 0}, .size = {76, 76}}, "emoji:🔊", [ch] { ch->SetTheSound(); });
-    Button* solo =
-        kit::MakeSpriteButton("Music" + std::to_string(i + 1), panel->transform(),
-                              Box{.pos = {0, 0}, .size = {76, 76}}, "emoji:🎶", [ch] { ch->SetTheMusic(); });
+    Button* mute = kit::MakeSpriteButton("Mute" + std::to_string(i + 1), panel->transform(),
+                                         Box{.pos = {-61, 63}, .size = {kPanelKey, kPanelKey}}, "emoji:🔊",
+                                         [ch] { ch->SetTheSound(); });
+    Button* solo = kit::MakeSpriteButton("Music" + std::to_string(i + 1), panel->transform(),
+                                         Box{.pos = {61, 63}, .size = {kPanelKey, kPanelKey}}, "emoji:🎶",
+                                         [ch] { ch->SetTheMusic(); });
     kit::MakeSpriteButton("TakeOff" + std::to_string(i + 1), panel->transform(),
-                          Box{.pos = {82, 0}, .size = {76, 76}}, "emoji:❌", [ch] { ch->CancelTheMusic(); });
+                          Box{.pos = {0, -63}, .size = {kPanelKey, kPanelKey}}, "emoji:❌",
+                          [ch] { ch->CancelTheMusic(); });
     ch->sound = mute->GetComponent<Image>();
     ch->music = solo->GetComponent<Image>();
     ch->_panel = panel->gameObject();
