@@ -1,6 +1,7 @@
 // The mini-games program: a window, or headless with fixed frames, scripts and shots.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -29,6 +30,13 @@
 #include "shell/register.h"
 #include "shell/state/game_manager.h"
 #include "shell/ui_manager.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define MG_LEAK_CHECK 1
+#else
+#define MG_LEAK_CHECK 0
+#endif
 
 using namespace engine;
 
@@ -140,9 +148,7 @@ bool NeedsShots(const AppOptions& o, const std::vector<ScriptCommand>& s) {
         if (c.verb == "shot") return true;
     return false;
 }
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     AppOptions opt;
     std::string err;
     if (!ParseOptions(argc, argv, opt, err)) {
@@ -341,4 +347,19 @@ int main(int argc, char** argv) {
         rc = 1;
     }
     return rc;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rc = Run(argc, argv);
+    // The settings files are closed on every way out of the run, as the statics' teardown did. Ending here
+    // skips that teardown and the libraries', which would only page in a piece of each of the few dozen
+    // libraries (megabytes of resident memory) to undo what the exit undoes anyway.
+    sdk::Ump::SetStorage(nullptr);
+    Prefs::Close();
+    std::fflush(nullptr);
+#if MG_LEAK_CHECK
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(rc);
 }

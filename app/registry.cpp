@@ -62,7 +62,7 @@
 #include "games/voice_quiz/scream_chicken/register.h"
 #include "levels/register.h"
 
-void RegisterAll(engine::Registry& r) {
+MG_STARTUP void RegisterAll(engine::Registry& r) {
     services::register_templates(r);
     shell::register_templates(r);
     levels::register_templates(r);

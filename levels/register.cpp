@@ -5,7 +5,7 @@
 
 namespace levels {
 
-void register_templates(engine::Registry& r) {
+MG_STARTUP void register_templates(engine::Registry& r) {
     RegisterSeedLevels(r);
     RegisterLevel10(r);
     RegisterOutlineLevels(r);

@@ -2,5 +2,5 @@
 #include "services/services.h"
 
 namespace services {
-void register_templates(engine::Registry&) {}
+MG_STARTUP void register_templates(engine::Registry&) {}
 }  // namespace services

@@ -3,9 +3,9 @@
 
 #include "platform/render/camera.h"
 
-void RegisterSplashScene(engine::Registry& r);
-void RegisterGameScene(engine::Registry& r);
-void RegisterShellProbe(engine::Registry& r);
+MG_STARTUP void RegisterSplashScene(engine::Registry& r);
+MG_STARTUP void RegisterGameScene(engine::Registry& r);
+MG_STARTUP void RegisterShellProbe(engine::Registry& r);
 
 engine::GameObject* MakeMainCamera(engine::Color background) {
     engine::GameObject* go = engine::GameObject::Create("Main Camera");
@@ -19,7 +19,7 @@ engine::GameObject* MakeMainCamera(engine::Color background) {
 }
 
 namespace shell {
-void register_templates(engine::Registry& r) {
+MG_STARTUP void register_templates(engine::Registry& r) {
     RegisterSplashScene(r);
     RegisterGameScene(r);
     RegisterShellProbe(r);

@@ -303,4 +303,4 @@ void BuildGameScene() {
 }
 }  // namespace
 
-void RegisterGameScene(Registry& r) { r.AddScene(1, "Game", BuildGameScene); }
+MG_STARTUP void RegisterGameScene(Registry& r) { r.AddScene(1, "Game", BuildGameScene); }

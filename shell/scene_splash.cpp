@@ -60,4 +60,4 @@ void BuildSplashScene() {
 }
 }  // namespace
 
-void RegisterSplashScene(Registry& r) { r.AddScene(0, "Splash", BuildSplashScene); }
+MG_STARTUP void RegisterSplashScene(Registry& r) { r.AddScene(0, "Splash", BuildSplashScene); }

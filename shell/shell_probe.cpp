@@ -36,4 +36,4 @@ GameObject* BuildProbe(Transform* parent) {
 }
 }  // namespace
 
-void RegisterShellProbe(Registry& r) { r.Add("gameLevels/ShellProbe", BuildProbe); }
+MG_STARTUP void RegisterShellProbe(Registry& r) { r.Add("gameLevels/ShellProbe", BuildProbe); }

@@ -90,6 +90,6 @@ GameObject* BuildBottleCap(Transform* parent) {
 
 }  // namespace
 
-void RegisterBottleCap(Registry& r) { r.Add("gameLevels/BottleCapOpener", BuildBottleCap); }
+MG_STARTUP void RegisterBottleCap(Registry& r) { r.Add("gameLevels/BottleCapOpener", BuildBottleCap); }
 
 }  // namespace levels

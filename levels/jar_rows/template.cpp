@@ -123,7 +123,7 @@ GameObject* BuildLevel64(Transform* parent) {
 
 }  // namespace
 
-void RegisterJarRows(Registry& r) {
+MG_STARTUP void RegisterJarRows(Registry& r) {
     r.Add("gameLevels/Level28Order", BuildLevel28);
     r.Add("gameLevels/Level64", BuildLevel64);
 }

@@ -116,6 +116,6 @@ GameObject* BuildLevel1(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel1(Registry& r) { r.Add("gameLevels/Level1", BuildLevel1); }
+MG_STARTUP void RegisterLevel1(Registry& r) { r.Add("gameLevels/Level1", BuildLevel1); }
 
 }  // namespace levels

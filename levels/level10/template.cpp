@@ -61,6 +61,6 @@ GameObject* BuildLevel10(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel10(Registry& r) { r.Add("gameLevels/Level10", BuildLevel10); }
+MG_STARTUP void RegisterLevel10(Registry& r) { r.Add("gameLevels/Level10", BuildLevel10); }
 
 }  // namespace levels

@@ -81,6 +81,6 @@ GameObject* BuildLevel13(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel13(Registry& r) { r.Add("gameLevels/Level13Boat", BuildLevel13); }
+MG_STARTUP void RegisterLevel13(Registry& r) { r.Add("gameLevels/Level13Boat", BuildLevel13); }
 
 }  // namespace levels

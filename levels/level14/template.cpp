@@ -101,6 +101,6 @@ GameObject* BuildLevel14(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel14(Registry& r) { r.Add("gameLevels/Level14Manager", BuildLevel14); }
+MG_STARTUP void RegisterLevel14(Registry& r) { r.Add("gameLevels/Level14Manager", BuildLevel14); }
 
 }  // namespace levels

@@ -83,6 +83,6 @@ GameObject* BuildLevel15(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel15(Registry& r) { r.Add("gameLevels/Level15", BuildLevel15); }
+MG_STARTUP void RegisterLevel15(Registry& r) { r.Add("gameLevels/Level15", BuildLevel15); }
 
 }  // namespace levels

@@ -112,6 +112,6 @@ GameObject* BuildLevel16(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel16(Registry& r) { r.Add("gameLevels/Level16", BuildLevel16); }
+MG_STARTUP void RegisterLevel16(Registry& r) { r.Add("gameLevels/Level16", BuildLevel16); }
 
 }  // namespace levels

@@ -92,6 +92,6 @@ GameObject* BuildLevel17(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel17(Registry& r) { r.Add("gameLevels/Level17Basket", BuildLevel17); }
+MG_STARTUP void RegisterLevel17(Registry& r) { r.Add("gameLevels/Level17Basket", BuildLevel17); }
 
 }  // namespace levels

@@ -97,6 +97,6 @@ GameObject* BuildLevel18(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel18(Registry& r) { r.Add("gameLevels/Level18Manager", BuildLevel18); }
+MG_STARTUP void RegisterLevel18(Registry& r) { r.Add("gameLevels/Level18Manager", BuildLevel18); }
 
 }  // namespace levels

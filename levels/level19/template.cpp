@@ -116,6 +116,6 @@ GameObject* BuildLevel19(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel19(Registry& r) { r.Add("gameLevels/Level19Manager", BuildLevel19); }
+MG_STARTUP void RegisterLevel19(Registry& r) { r.Add("gameLevels/Level19Manager", BuildLevel19); }
 
 }  // namespace levels

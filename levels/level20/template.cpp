@@ -117,6 +117,6 @@ GameObject* BuildLevel20(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel20(Registry& r) { r.Add("gameLevels/Level20", BuildLevel20); }
+MG_STARTUP void RegisterLevel20(Registry& r) { r.Add("gameLevels/Level20", BuildLevel20); }
 
 }  // namespace levels

@@ -117,6 +117,6 @@ GameObject* BuildLevel21(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel21(Registry& r) { r.Add("gameLevels/Level21", BuildLevel21); }
+MG_STARTUP void RegisterLevel21(Registry& r) { r.Add("gameLevels/Level21", BuildLevel21); }
 
 }  // namespace levels

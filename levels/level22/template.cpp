@@ -117,6 +117,6 @@ GameObject* BuildLevel22(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel22(Registry& r) { r.Add("gameLevels/Level22Spawner", BuildLevel22); }
+MG_STARTUP void RegisterLevel22(Registry& r) { r.Add("gameLevels/Level22Spawner", BuildLevel22); }
 
 }  // namespace levels

@@ -45,6 +45,6 @@ GameObject* BuildLevel23(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel23(Registry& r) { r.Add("gameLevels/Level23", BuildLevel23); }
+MG_STARTUP void RegisterLevel23(Registry& r) { r.Add("gameLevels/Level23", BuildLevel23); }
 
 }  // namespace levels

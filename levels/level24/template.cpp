@@ -57,6 +57,6 @@ GameObject* BuildLevel24(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel24(Registry& r) { r.Add("gameLevels/Level24Manager", BuildLevel24); }
+MG_STARTUP void RegisterLevel24(Registry& r) { r.Add("gameLevels/Level24Manager", BuildLevel24); }
 
 }  // namespace levels

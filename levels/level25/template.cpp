@@ -89,6 +89,6 @@ GameObject* BuildLevel25(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel25(Registry& r) { r.Add("gameLevels/Level25Manager", BuildLevel25); }
+MG_STARTUP void RegisterLevel25(Registry& r) { r.Add("gameLevels/Level25Manager", BuildLevel25); }
 
 }  // namespace levels

@@ -80,6 +80,6 @@ GameObject* BuildLevel27(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel27(Registry& r) { r.Add("gameLevels/Level27Manager", BuildLevel27); }
+MG_STARTUP void RegisterLevel27(Registry& r) { r.Add("gameLevels/Level27Manager", BuildLevel27); }
 
 }  // namespace levels

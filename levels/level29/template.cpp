@@ -65,6 +65,6 @@ GameObject* BuildLevel29(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel29(Registry& r) { r.Add("gameLevels/Level29Order", BuildLevel29); }
+MG_STARTUP void RegisterLevel29(Registry& r) { r.Add("gameLevels/Level29Order", BuildLevel29); }
 
 }  // namespace levels

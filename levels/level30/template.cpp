@@ -94,6 +94,6 @@ GameObject* BuildLevel30(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel30(Registry& r) { r.Add("gameLevels/Level30Manager", BuildLevel30); }
+MG_STARTUP void RegisterLevel30(Registry& r) { r.Add("gameLevels/Level30Manager", BuildLevel30); }
 
 }  // namespace levels

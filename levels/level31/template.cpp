@@ -81,6 +81,6 @@ GameObject* BuildLevel31(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel31(Registry& r) { r.Add("gameLevels/Level31Trigger", BuildLevel31); }
+MG_STARTUP void RegisterLevel31(Registry& r) { r.Add("gameLevels/Level31Trigger", BuildLevel31); }
 
 }  // namespace levels

@@ -79,6 +79,6 @@ GameObject* BuildLevel32(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel32(Registry& r) { r.Add("gameLevels/Level32Manager", BuildLevel32); }
+MG_STARTUP void RegisterLevel32(Registry& r) { r.Add("gameLevels/Level32Manager", BuildLevel32); }
 
 }  // namespace levels

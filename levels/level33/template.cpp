@@ -108,6 +108,6 @@ GameObject* BuildLevel33(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel33(Registry& r) { r.Add("gameLevels/Level33Manager", BuildLevel33); }
+MG_STARTUP void RegisterLevel33(Registry& r) { r.Add("gameLevels/Level33Manager", BuildLevel33); }
 
 }  // namespace levels

@@ -58,6 +58,6 @@ GameObject* BuildLevel34(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel34(Registry& r) { r.Add("gameLevels/Level34Bottle", BuildLevel34); }
+MG_STARTUP void RegisterLevel34(Registry& r) { r.Add("gameLevels/Level34Bottle", BuildLevel34); }
 
 }  // namespace levels

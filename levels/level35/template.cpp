@@ -76,6 +76,6 @@ GameObject* BuildLevel35(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel35(Registry& r) { r.Add("gameLevels/Level35Catcher", BuildLevel35); }
+MG_STARTUP void RegisterLevel35(Registry& r) { r.Add("gameLevels/Level35Catcher", BuildLevel35); }
 
 }  // namespace levels

@@ -67,6 +67,6 @@ GameObject* BuildLevel36(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel36(Registry& r) { r.Add("gameLevels/Level36Trigger", BuildLevel36); }
+MG_STARTUP void RegisterLevel36(Registry& r) { r.Add("gameLevels/Level36Trigger", BuildLevel36); }
 
 }  // namespace levels

@@ -115,6 +115,6 @@ GameObject* BuildLevel38(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel38(Registry& r) { r.Add("gameLevels/Level38", BuildLevel38); }
+MG_STARTUP void RegisterLevel38(Registry& r) { r.Add("gameLevels/Level38", BuildLevel38); }
 
 }  // namespace levels

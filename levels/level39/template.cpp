@@ -122,6 +122,6 @@ GameObject* BuildLevel39(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel39(Registry& r) { r.Add("gameLevels/Level39", BuildLevel39); }
+MG_STARTUP void RegisterLevel39(Registry& r) { r.Add("gameLevels/Level39", BuildLevel39); }
 
 }  // namespace levels

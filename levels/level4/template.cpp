@@ -72,6 +72,6 @@ GameObject* BuildLevel4(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel4(Registry& r) { r.Add("gameLevels/Level4", BuildLevel4); }
+MG_STARTUP void RegisterLevel4(Registry& r) { r.Add("gameLevels/Level4", BuildLevel4); }
 
 }  // namespace levels

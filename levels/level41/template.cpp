@@ -151,6 +151,6 @@ GameObject* BuildLevel41(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel41(Registry& r) { r.Add("gameLevels/Level41Juicer", BuildLevel41); }
+MG_STARTUP void RegisterLevel41(Registry& r) { r.Add("gameLevels/Level41Juicer", BuildLevel41); }
 
 }  // namespace levels

@@ -72,6 +72,6 @@ GameObject* BuildLevel42(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel42(Registry& r) { r.Add("gameLevels/Level42Cat", BuildLevel42); }
+MG_STARTUP void RegisterLevel42(Registry& r) { r.Add("gameLevels/Level42Cat", BuildLevel42); }
 
 }  // namespace levels

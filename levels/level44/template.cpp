@@ -78,6 +78,6 @@ GameObject* BuildLevel44(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel44(Registry& r) { r.Add("gameLevels/Level44", BuildLevel44); }
+MG_STARTUP void RegisterLevel44(Registry& r) { r.Add("gameLevels/Level44", BuildLevel44); }
 
 }  // namespace levels

@@ -98,6 +98,6 @@ GameObject* BuildLevel47(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel47(Registry& r) { r.Add("gameLevels/Level47", BuildLevel47); }
+MG_STARTUP void RegisterLevel47(Registry& r) { r.Add("gameLevels/Level47", BuildLevel47); }
 
 }  // namespace levels

@@ -100,6 +100,6 @@ GameObject* BuildLevel48(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel48(Registry& r) { r.Add("gameLevels/Level48GameController", BuildLevel48); }
+MG_STARTUP void RegisterLevel48(Registry& r) { r.Add("gameLevels/Level48GameController", BuildLevel48); }
 
 }  // namespace levels

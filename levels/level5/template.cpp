@@ -110,6 +110,6 @@ GameObject* BuildLevel5(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel5(Registry& r) { r.Add("gameLevels/Level5Manager", BuildLevel5); }
+MG_STARTUP void RegisterLevel5(Registry& r) { r.Add("gameLevels/Level5Manager", BuildLevel5); }
 
 }  // namespace levels

@@ -118,6 +118,6 @@ GameObject* BuildLevel51(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel51(Registry& r) { r.Add("gameLevels/Level51Duck", BuildLevel51); }
+MG_STARTUP void RegisterLevel51(Registry& r) { r.Add("gameLevels/Level51Duck", BuildLevel51); }
 
 }  // namespace levels

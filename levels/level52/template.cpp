@@ -94,6 +94,6 @@ GameObject* BuildLevel52(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel52(Registry& r) { r.Add("gameLevels/Level52", BuildLevel52); }
+MG_STARTUP void RegisterLevel52(Registry& r) { r.Add("gameLevels/Level52", BuildLevel52); }
 
 }  // namespace levels

@@ -97,6 +97,6 @@ GameObject* BuildLevel58(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel58(Registry& r) { r.Add("gameLevels/Level58Manager", BuildLevel58); }
+MG_STARTUP void RegisterLevel58(Registry& r) { r.Add("gameLevels/Level58Manager", BuildLevel58); }
 
 }  // namespace levels

@@ -91,6 +91,6 @@ GameObject* BuildLevel59(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel59(Registry& r) { r.Add("gameLevels/Level59", BuildLevel59); }
+MG_STARTUP void RegisterLevel59(Registry& r) { r.Add("gameLevels/Level59", BuildLevel59); }
 
 }  // namespace levels

@@ -91,6 +91,6 @@ GameObject* BuildLevel6(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel6(Registry& r) { r.Add("gameLevels/Level6", BuildLevel6); }
+MG_STARTUP void RegisterLevel6(Registry& r) { r.Add("gameLevels/Level6", BuildLevel6); }
 
 }  // namespace levels

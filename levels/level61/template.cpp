@@ -96,6 +96,6 @@ GameObject* BuildLevel61(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel61(Registry& r) { r.Add("gameLevels/Level61", BuildLevel61); }
+MG_STARTUP void RegisterLevel61(Registry& r) { r.Add("gameLevels/Level61", BuildLevel61); }
 
 }  // namespace levels

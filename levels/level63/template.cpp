@@ -65,6 +65,6 @@ GameObject* BuildLevel63(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel63(Registry& r) { r.Add("gameLevels/Level63", BuildLevel63); }
+MG_STARTUP void RegisterLevel63(Registry& r) { r.Add("gameLevels/Level63", BuildLevel63); }
 
 }  // namespace levels

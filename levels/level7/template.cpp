@@ -154,6 +154,6 @@ GameObject* BuildLevel7(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel7(Registry& r) { r.Add("gameLevels/Level7", BuildLevel7); }
+MG_STARTUP void RegisterLevel7(Registry& r) { r.Add("gameLevels/Level7", BuildLevel7); }
 
 }  // namespace levels

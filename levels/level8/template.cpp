@@ -149,6 +149,6 @@ GameObject* BuildLevel8(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel8(Registry& r) { r.Add("gameLevels/Level8Controller", BuildLevel8); }
+MG_STARTUP void RegisterLevel8(Registry& r) { r.Add("gameLevels/Level8Controller", BuildLevel8); }
 
 }  // namespace levels

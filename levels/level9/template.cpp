@@ -68,6 +68,6 @@ GameObject* BuildLevel9(Transform* parent) {
 
 }  // namespace
 
-void RegisterLevel9(Registry& r) { r.Add("gameLevels/Level9Manager", BuildLevel9); }
+MG_STARTUP void RegisterLevel9(Registry& r) { r.Add("gameLevels/Level9Manager", BuildLevel9); }
 
 }  // namespace levels

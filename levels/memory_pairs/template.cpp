@@ -61,6 +61,8 @@ GameObject* BuildMemoryPairs(Transform* parent) {
 
 }  // namespace
 
-void RegisterMemoryPairs(Registry& r) { r.Add("gameLevels/MemoryMatchController", BuildMemoryPairs); }
+MG_STARTUP void RegisterMemoryPairs(Registry& r) {
+    r.Add("gameLevels/MemoryMatchController", BuildMemoryPairs);
+}
 
 }  // namespace levels

@@ -172,7 +172,7 @@ GameObject* BuildLevel49(Transform* parent) {
 
 }  // namespace
 
-void RegisterOutlineLevels(Registry& r) {
+MG_STARTUP void RegisterOutlineLevels(Registry& r) {
     r.Add("gameLevels/Level26", BuildLevel26);
     r.Add("gameLevels/PcSortingGame", BuildPcSorting);
     r.Add("gameLevels/Level37", BuildLevel37);

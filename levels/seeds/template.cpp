@@ -109,7 +109,7 @@ GameObject* BuildLevel3(Transform* parent) {
 
 }  // namespace
 
-void RegisterSeedLevels(Registry& r) {
+MG_STARTUP void RegisterSeedLevels(Registry& r) {
     r.Add("gameLevels/Level2", BuildLevel2);
     r.Add("gameLevels/Level3", BuildLevel3);
 }

@@ -24,6 +24,10 @@ struct Template {
     explicit operator bool() const { return (bool)build; }
 };
 
+// On the functions that fill the registry at start: they run once, so they sit with the static initialisers,
+// and a start pages in a few blocks of the program instead of one in every game's code.
+#define MG_STARTUP [[gnu::section(".text.startup")]]
+
 class Registry {
 public:
     using SceneBuilder = std::function<void()>;

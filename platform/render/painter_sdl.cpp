@@ -634,10 +634,11 @@ private:
 };
 
 // ---- window: draw straight into the window at its own size, letterboxed; a frame like the last one is not
-// drawn or shown again. The 1080x1920 target only serves shots: the last frame is drawn again into it.
+// drawn or shown again. The 1080x1920 target only serves shots: made at the first one, the last frame is drawn
+// again into it.
 class WindowPainter : public SdlPainter {
 public:
-    WindowPainter(SDL_Renderer* r, SDL_Texture* target) : SdlPainter(r), r_(r), target_(target) {
+    explicit WindowPainter(SDL_Renderer* r) : SdlPainter(r), r_(r) {
         prepareCopies_ = false;
         toWindow_ = true;
         SDL_RenderSetLogicalSize(r_, kReferenceWidth, kReferenceHeight);
@@ -671,20 +672,32 @@ public:
     }
     // The window was exposed, resized or restored: show the next frame even when it is unchanged.
     void MarkStale() { stale_ = true; }
-    // Draws the last frame at 1080x1920 into the shot target.
-    void DrawLastIntoTarget() {
+    ~WindowPainter() override {
+        if (target_) SDL_DestroyTexture(target_);
+    }
+    // Draws the last frame at 1080x1920 into the shot target; false if there is no target.
+    bool DrawLastIntoTarget() {
+        if (!target_) {
+            target_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, kReferenceWidth,
+                                        kReferenceHeight);
+            if (!target_) {
+                Debug::LogError(Str("render: no frame target: ", SDL_GetError()));
+                return false;
+            }
+        }
         SDL_SetRenderTarget(r_, target_);
         toWindow_ = false;
         ReplayLast(FirstShown());
         toWindow_ = true;
         SDL_RenderFlush(r_);
+        return true;
     }
     void LeaveTarget() { SDL_SetRenderTarget(r_, nullptr); }
     long presented() const { return presented_; }
 
 private:
     SDL_Renderer* r_;
-    SDL_Texture* target_;
+    SDL_Texture* target_ = nullptr;
     bool stale_ = true;
     long presented_ = 0;
 };
@@ -705,26 +718,27 @@ public:
             Debug::LogError(Str("render: no window: ", SDL_GetError()));
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        // The GLES 2 renderer where there is one, as on a phone: on desktop GL it starts in less time and
+        // memory than the desktop GL renderer and draws the same pixels.
+        int gles = -1;
+        for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n && gles < 0; ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "opengles2") == 0) gles = i;
+        }
+        const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (gles >= 0) renderer_ = SDL_CreateRenderer(window_, gles, accelerated);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, accelerated);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         if (!renderer_) {
             Debug::LogError(Str("render: no renderer: ", SDL_GetError()));
             return false;
         }
-        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, kReferenceWidth,
-                                    kReferenceHeight);
-        if (!target_) {
-            Debug::LogError(Str("render: no frame target: ", SDL_GetError()));
-            return false;
-        }
-        SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
-        painter_ = std::make_unique<WindowPainter>(renderer_, target_);
+        painter_ = std::make_unique<WindowPainter>(renderer_);
         SDL_StartTextInput();
         return true;
     }
     ~SdlWindow() override {
         painter_.reset();
-        if (target_) SDL_DestroyTexture(target_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -757,9 +771,12 @@ public:
 private:
     // The last frame at 1080x1920, or null.
     SDL_Surface* ReadBack() {
+        if (!painter_->DrawLastIntoTarget()) return nullptr;
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_ABGR8888);
-        if (!s) return nullptr;
-        painter_->DrawLastIntoTarget();
+        if (!s) {
+            painter_->LeaveTarget();
+            return nullptr;
+        }
         bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
         painter_->LeaveTarget();
         if (!ok) {
@@ -885,7 +902,6 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* target_ = nullptr;
     std::unique_ptr<WindowPainter> painter_;
     bool video_ = false, mouseDown_ = false, minimised_ = false;
     std::map<SDL_FingerID, int> fingers_;

@@ -315,6 +315,6 @@ GameObject* BuildArcher(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/ArcherGameController", BuildArcher); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/ArcherGameController", BuildArcher); }
 
 }  // namespace archer

@@ -417,6 +417,6 @@ GameObject* BuildBasketBall(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/BasketBall", BuildBasketBall); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/BasketBall", BuildBasketBall); }
 
 }  // namespace basketball

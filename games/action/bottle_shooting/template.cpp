@@ -159,6 +159,8 @@ GameObject* BuildBottles(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/BottleTargetGameController", BuildBottles); }
+MG_STARTUP void register_templates(Registry& r) {
+    r.Add("gameLevels/BottleTargetGameController", BuildBottles);
+}
 
 }  // namespace bottle_shooting

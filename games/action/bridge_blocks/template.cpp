@@ -164,6 +164,6 @@ GameObject* BuildBridge(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/DrawBridgeController", BuildBridge); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/DrawBridgeController", BuildBridge); }
 
 }  // namespace bridge_blocks

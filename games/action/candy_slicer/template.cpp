@@ -254,6 +254,8 @@ GameObject* BuildCandySlicer(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/CandyBreakGameController", BuildCandySlicer); }
+MG_STARTUP void register_templates(Registry& r) {
+    r.Add("gameLevels/CandyBreakGameController", BuildCandySlicer);
+}
 
 }  // namespace candy_slicer

@@ -146,6 +146,8 @@ GameObject* BuildChopstickGame(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/ChopstickGameController", BuildChopstickGame); }
+MG_STARTUP void register_templates(Registry& r) {
+    r.Add("gameLevels/ChopstickGameController", BuildChopstickGame);
+}
 
 }  // namespace chopstick

@@ -225,6 +225,8 @@ GameObject* BuildCrowWater(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/CrowWaterGameController", BuildCrowWater); }
+MG_STARTUP void register_templates(Registry& r) {
+    r.Add("gameLevels/CrowWaterGameController", BuildCrowWater);
+}
 
 }  // namespace crow_water

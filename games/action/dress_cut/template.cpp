@@ -166,6 +166,6 @@ GameObject* BuildDressCut(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/DressCutManager", BuildDressCut); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/DressCutManager", BuildDressCut); }
 
 }  // namespace dress_cut

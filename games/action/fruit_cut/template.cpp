@@ -169,7 +169,7 @@ GameObject* BuildFruitCut(Transform* parent, std::shared_ptr<HalfCache> cache) {
 
 }  // namespace
 
-void register_templates(Registry& r) {
+MG_STARTUP void register_templates(Registry& r) {
     auto cache = std::make_shared<HalfCache>();  // the fruit halves, cut once per run
     r.Add("gameLevels/FruitCutController",
           [cache](Transform* parent) { return BuildFruitCut(parent, cache); });

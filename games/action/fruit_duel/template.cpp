@@ -211,6 +211,6 @@ GameObject* BuildFruitDuel(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/FruitDuelManager", BuildFruitDuel); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/FruitDuelManager", BuildFruitDuel); }
 
 }  // namespace fruit_duel

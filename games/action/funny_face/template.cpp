@@ -216,6 +216,6 @@ GameObject* BuildFunnyFace(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/PartsMovement", BuildFunnyFace); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/PartsMovement", BuildFunnyFace); }
 
 }  // namespace funny_face

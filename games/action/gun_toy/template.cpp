@@ -324,6 +324,6 @@ GameObject* BuildGunToy(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/GamePlayManagerScript", BuildGunToy); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/GamePlayManagerScript", BuildGunToy); }
 
 }  // namespace gun_toy

@@ -123,6 +123,8 @@ GameObject* BuildHammerAndNail(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/HammerAndNailController", BuildHammerAndNail); }
+MG_STARTUP void register_templates(Registry& r) {
+    r.Add("gameLevels/HammerAndNailController", BuildHammerAndNail);
+}
 
 }  // namespace hammer_nail

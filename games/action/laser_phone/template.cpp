@@ -161,6 +161,8 @@ GameObject* BuildLaserPhone(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/IphoneBlastGameController", BuildLaserPhone); }
+MG_STARTUP void register_templates(Registry& r) {
+    r.Add("gameLevels/IphoneBlastGameController", BuildLaserPhone);
+}
 
 }  // namespace laser_phone

@@ -163,6 +163,6 @@ GameObject* BuildOrbit(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/YellowRedCircleController", BuildOrbit); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/YellowRedCircleController", BuildOrbit); }
 
 }  // namespace orbit_circle

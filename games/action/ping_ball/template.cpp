@@ -295,6 +295,6 @@ GameObject* BuildPingBall(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/PingBallGameController", BuildPingBall); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/PingBallGameController", BuildPingBall); }
 
 }  // namespace ping_ball

@@ -331,6 +331,8 @@ GameObject* BuildRedGreenLight(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/RedGreenLightManager", BuildRedGreenLight); }
+MG_STARTUP void register_templates(Registry& r) {
+    r.Add("gameLevels/RedGreenLightManager", BuildRedGreenLight);
+}
 
 }  // namespace red_light

@@ -487,6 +487,8 @@ GameObject* BuildCrossRoad(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/CrossChickenGameController", BuildCrossRoad); }
+MG_STARTUP void register_templates(Registry& r) {
+    r.Add("gameLevels/CrossChickenGameController", BuildCrossRoad);
+}
 
 }  // namespace road_cross

@@ -141,6 +141,8 @@ GameObject* BuildSaveTheBall(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/ArrowsAndBallController", BuildSaveTheBall); }
+MG_STARTUP void register_templates(Registry& r) {
+    r.Add("gameLevels/ArrowsAndBallController", BuildSaveTheBall);
+}
 
 }  // namespace save_ball

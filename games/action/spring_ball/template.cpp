@@ -166,6 +166,6 @@ GameObject* BuildSpringBall(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/SpringBallController", BuildSpringBall); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/SpringBallController", BuildSpringBall); }
 
 }  // namespace spring_ball

@@ -196,7 +196,7 @@ GameObject* BuildBreak(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) {
+MG_STARTUP void register_templates(Registry& r) {
     r.Add("gameLevels/SquidDestructionGameController", BuildBreak);
     register_needle_templates(r);
 }

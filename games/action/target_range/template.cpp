@@ -165,6 +165,6 @@ GameObject* BuildRange(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/TargetGameController", BuildRange); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/TargetGameController", BuildRange); }
 
 }  // namespace target_range

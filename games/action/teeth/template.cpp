@@ -148,6 +148,6 @@ GameObject* BuildTeeth(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/TeethBurstManager", BuildTeeth); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/TeethBurstManager", BuildTeeth); }
 
 }  // namespace teeth

@@ -147,6 +147,6 @@ GameObject* BuildLoop(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/ToMakeLoopForVegeies", BuildLoop); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/ToMakeLoopForVegeies", BuildLoop); }
 
 }  // namespace veg_chop

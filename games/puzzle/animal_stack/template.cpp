@@ -115,6 +115,6 @@ GameObject* BuildStack(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/AnimalStackController", BuildStack); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/AnimalStackController", BuildStack); }
 
 }  // namespace animal_stack

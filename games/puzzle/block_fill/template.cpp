@@ -219,6 +219,6 @@ const std::vector<const Template*>& BoardTemplates() {
     return list;
 }
 
-void register_templates(Registry& r) { r.Add("gameLevels/FreeFlowManagerFill", BuildFill); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/FreeFlowManagerFill", BuildFill); }
 
 }  // namespace block_fill

@@ -249,7 +249,7 @@ GameObject* BuildBombChips(Transform* parent, bool kissOrSlap) {
     return root;
 }
 
-void register_templates(Registry& r) {
+MG_STARTUP void register_templates(Registry& r) {
     r.Add("gameLevels/BombChipsManager", [](Transform* parent) { return BuildBombChips(parent, false); });
     r.Add("gameLevels/BombChipsKissOrSlap", [](Transform* parent) { return BuildBombChips(parent, true); });
 }

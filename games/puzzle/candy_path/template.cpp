@@ -141,6 +141,6 @@ GameObject* BuildCandy(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/CandyMatchController", BuildCandy); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/CandyMatchController", BuildCandy); }
 
 }  // namespace candy_path

@@ -202,7 +202,7 @@ const std::vector<const Template*>& BoardTemplates() {
     return list;
 }
 
-void register_templates(Registry& r) {
+MG_STARTUP void register_templates(Registry& r) {
     EnsureLayer("Line");
     EnsureLayer("LineCollider");
     r.Add("gameLevels/DotConnectLevelManager", BuildGame);

@@ -133,7 +133,7 @@ GameObject* BuildMatchBottle(Transform* parent, const std::vector<std::string>& 
     return root;
 }
 
-void register_templates(Registry& r) {
+MG_STARTUP void register_templates(Registry& r) {
     r.Add("gameLevels/MatchBottle",
           [](Transform* parent) { return BuildMatchBottle(parent, DefaultBottles()); });
 }

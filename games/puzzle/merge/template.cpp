@@ -546,6 +546,6 @@ GameObject* BuildMerge(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/GameManager_Sugarfold", BuildMerge); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/GameManager_Sugarfold", BuildMerge); }
 
 }  // namespace merge

@@ -109,6 +109,6 @@ const std::vector<const Template*>& BoardTemplates() {
     return list;
 }
 
-void register_templates(Registry& r) { r.Add("gameLevels/FreeFlow", BuildFreeFlow); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/FreeFlow", BuildFreeFlow); }
 
 }  // namespace pair_path

@@ -143,6 +143,6 @@ GameObject* BuildPencil(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/PencilGameController", BuildPencil); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/PencilGameController", BuildPencil); }
 
 }  // namespace pencil_stack

@@ -157,6 +157,6 @@ GameObject* BuildPop(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/PuzzlePopManager", BuildPop); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/PuzzlePopManager", BuildPop); }
 
 }  // namespace pop_it

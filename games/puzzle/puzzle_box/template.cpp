@@ -182,6 +182,6 @@ GameObject* BuildBox(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/PuzzleBlockGameController", BuildBox); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/PuzzleBlockGameController", BuildBox); }
 
 }  // namespace puzzle_box

@@ -275,6 +275,6 @@ const std::vector<LayoutSpec>& Layouts() {
     return layouts;
 }
 
-void register_templates(Registry& r) { r.Add("gameLevels/LineAroundManager", BuildLineAround); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/LineAroundManager", BuildLineAround); }
 
 }  // namespace trace_outline

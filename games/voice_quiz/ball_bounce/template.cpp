@@ -367,6 +367,6 @@ GameObject* BuildBallBounce(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/BallBounceManager", BuildBallBounce); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/BallBounceManager", BuildBallBounce); }
 
 }  // namespace ball_bounce

@@ -293,6 +293,8 @@ GameObject* BuildBlobOpera(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/BlobOperaGameController", BuildBlobOpera); }
+MG_STARTUP void register_templates(Registry& r) {
+    r.Add("gameLevels/BlobOperaGameController", BuildBlobOpera);
+}
 
 }  // namespace blob_opera

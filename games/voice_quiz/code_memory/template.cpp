@@ -261,7 +261,7 @@ GameObject* BuildPasswordGuess(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) {
+MG_STARTUP void register_templates(Registry& r) {
     r.Add("gameLevels/Locker", BuildLocker);
     r.Add("gameLevels/PasswordGuess", BuildPasswordGuess);
 }

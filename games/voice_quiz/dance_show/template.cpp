@@ -250,7 +250,7 @@ GameObject* BuildMonkey(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) {
+MG_STARTUP void register_templates(Registry& r) {
     r.Add("gameLevels/DanceManager", BuildDance);
     r.Add("gameLevels/MonkeyDanceManager", BuildMonkey);
 }

@@ -303,6 +303,6 @@ GameObject* BuildFlyChicken(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/FlyChickenManager", BuildFlyChicken); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/FlyChickenManager", BuildFlyChicken); }
 
 }  // namespace flying_chicken

@@ -176,6 +176,8 @@ GameObject* BuildFoodRanking(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/FoodRankingController", BuildFoodRanking); }
+MG_STARTUP void register_templates(Registry& r) {
+    r.Add("gameLevels/FoodRankingController", BuildFoodRanking);
+}
 
 }  // namespace food_ranking

@@ -249,6 +249,6 @@ GameObject* BuildKeyboard(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/KeyBoardController", BuildKeyboard); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/KeyBoardController", BuildKeyboard); }
 
 }  // namespace keyboard3d

@@ -198,6 +198,6 @@ GameObject* BuildLips(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/LipsStretchController", BuildLips); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/LipsStretchController", BuildLips); }
 
 }  // namespace lips_stretch

@@ -126,6 +126,6 @@ GameObject* BuildMathQuiz(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/MathQuiz", BuildMathQuiz); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/MathQuiz", BuildMathQuiz); }
 
 }  // namespace math_quiz

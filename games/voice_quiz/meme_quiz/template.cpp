@@ -310,7 +310,7 @@ GameObject* BuildRevealQuiz(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) {
+MG_STARTUP void register_templates(Registry& r) {
     r.Add("gameLevels/BrainRotMemeGameController", BuildMemeTest);
     r.Add("gameLevels/BrainRotWhoIsRealGameController", BuildWhoIsReal);
     r.Add("gameLevels/BrainRotQuizGameController", BuildRevealQuiz);

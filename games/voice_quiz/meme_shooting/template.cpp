@@ -437,7 +437,7 @@ GameObject* BuildBattle(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) {
+MG_STARTUP void register_templates(Registry& r) {
     r.Add("gameLevels/BrainRotShootingController", BuildGallery);
     r.Add("gameLevels/BrainRotShootingChallengeGameController", BuildChallenge);
     r.Add("gameLevels/BrainRotBattleGameControllewr", BuildBattle);

@@ -411,6 +411,6 @@ GameObject* BuildScreamChicken(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/GeneratePlatforms", BuildScreamChicken); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/GeneratePlatforms", BuildScreamChicken); }
 
 }  // namespace scream_chicken

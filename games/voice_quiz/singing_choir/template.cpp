@@ -261,6 +261,6 @@ GameObject* BuildChoir(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/SingingGameController", BuildChoir); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/SingingGameController", BuildChoir); }
 
 }  // namespace singing_choir

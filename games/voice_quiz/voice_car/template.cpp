@@ -299,6 +299,6 @@ GameObject* BuildVoiceCar(Transform* parent) {
 
 }  // namespace
 
-void register_templates(Registry& r) { r.Add("gameLevels/CarShapeController", BuildVoiceCar); }
+MG_STARTUP void register_templates(Registry& r) { r.Add("gameLevels/CarShapeController", BuildVoiceCar); }
 
 }  // namespace voice_car

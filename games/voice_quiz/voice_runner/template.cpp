@@ -455,7 +455,7 @@ GameObject* BuildVoiceRunner(Transform* parent, const std::string& name, Kind ki
 
 }  // namespace
 
-void register_templates(Registry& r) {
+MG_STARTUP void register_templates(Registry& r) {
     r.Add("gameLevels/AnimalVoice", [](Transform* p) { return BuildVoiceRunner(p, "AnimalVoice", Kind::Animal); });
     r.Add("gameLevels/BrainrotVoice", [](Transform* p) { return BuildVoiceRunner(p, "BrainrotVoice", Kind::Meme); });
     r.Add("gameLevels/NumberVoice", [](Transform* p) { return BuildVoiceRunner(p, "NumberVoice", Kind::Number); });
