@@ -349,40 +349,46 @@ void GameManager_Sugarfold::RainbowBallReward() {
     TestCover(rainBallAdBlocker, Preferences::RainbowBalls());
 }
 
-void GameManager_Sugarfold::GiveKnife() {
-    if (Preferences::Knives() <= 0 || isKnife || isRainBall) return;
-    if (knifeBtn) knifeBtn->set_interactable(false);
+// One booster at a time: the held fruit gives way and the booster arrives half a second later.
+bool GameManager_Sugarfold::BeginBooster(int stock, const Ref<Button>& button, bool& active, bool& dropped) {
+    if (stock <= 0 || isKnife || isRainBall) return false;
+    if (button) button->set_interactable(false);
     if (currentFruit) Destroy(currentFruit->gameObject());
     currentFruit = nullptr;
-    isKnifeDropped = false;
-    isKnife = true;
+    dropped = false;
+    active = true;
+    return true;
+}
+
+// The booster's piece at the spawn point, one taken from its stock, its cover lifted.
+Ref<GameObject> GameManager_Sugarfold::PlaceBooster(const Template* what, const char* missing,
+                                                    const Ref<GameObject>& adBlocker) {
+    Ref<GameObject> made;
+    if (what) made = Instantiate(*what, SpawnLoc, Quaternion::identity());
+    else Debug::Log(missing);
+    if (bottomBarBlocker) bottomBarBlocker->SetActive(true);
+    if (adBlocker) adBlocker->SetActive(false);
+    return made;
+}
+
+void GameManager_Sugarfold::GiveKnife() {
+    if (!BeginBooster(Preferences::Knives(), knifeBtn, isKnife, isKnifeDropped)) return;
     Invoke("KnifeGiven", 0.5f, [this] { KnifeGiven(); });
 }
 
 void GameManager_Sugarfold::KnifeGiven() {
-    if (knife) currentKnife = Instantiate(*knife, SpawnLoc, Quaternion::identity());
-    else Debug::Log("GameManager_Sugarfold: no knife template");
+    currentKnife = PlaceBooster(knife, "GameManager_Sugarfold: no knife template", knifeAdBlocker);
     Preferences::set_Knives(Preferences::Knives() - 1);
-    if (bottomBarBlocker) bottomBarBlocker->SetActive(true);
-    if (knifeAdBlocker) knifeAdBlocker->SetActive(false);
 }
 
 void GameManager_Sugarfold::GiveRainbowBall() {
-    if (Preferences::RainbowBalls() <= 0 || isKnife || isRainBall) return;
-    if (RainbowBtn) RainbowBtn->set_interactable(false);
-    if (currentFruit) Destroy(currentFruit->gameObject());
-    currentFruit = nullptr;
-    isRainBallDropped = false;
-    isRainBall = true;
+    if (!BeginBooster(Preferences::RainbowBalls(), RainbowBtn, isRainBall, isRainBallDropped)) return;
     Invoke("RainbowBallGiven", 0.5f, [this] { RainbowBallGiven(); });
 }
 
 void GameManager_Sugarfold::RainbowBallGiven() {
-    if (rainBall) currentRainBall = Instantiate(*rainBall, SpawnLoc, Quaternion::identity());
-    else Debug::Log("GameManager_Sugarfold: no rainbow ball template");
+    currentRainBall = PlaceBooster(rainBall, "GameManager_Sugarfold: no rainbow ball template", rainBallAdBlocker);
     Preferences::set_RainbowBalls(Preferences::RainbowBalls() - 1);
-    if (bottomBarBlocker) bottomBarBlocker->SetActive(true);
-    if (rainBallAdBlocker) rainBallAdBlocker->SetActive(false);
 }
 
 std::vector<Fruit*> GameManager_Sugarfold::DroppedFruits() const {

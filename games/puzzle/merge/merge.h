@@ -195,6 +195,9 @@ private:
     void DropHeld();
     void KnifeGiven();
     void RainbowBallGiven();
+    bool BeginBooster(int stock, const engine::Ref<engine::Button>& button, bool& active, bool& dropped);
+    engine::Ref<engine::GameObject> PlaceBooster(const engine::Template* what, const char* missing,
+                                                 const engine::Ref<engine::GameObject>& adBlocker);
     void SetClickCollider(bool on);
 };
 
