@@ -121,4 +121,5 @@ TEST(Teeth, TheBlastIsDrawnAtMostTwiceItsPictureSize) {
                               Camera::main()->WorldToScreenPoint(p - Vector3{half, 0, 0}).x);
     EXPECT_GT(px, 150);
     EXPECT_LE(px, 2 * 136);
+    EXPECT_EQ(ShellWorld::EmojiBeyondTwiceTheirBitmap(), "");
 }
