@@ -120,6 +120,26 @@ struct Buf {
         std::vector<double> env(H, 1.0), fall(H);
         for (size_t h = 0; h < H; ++h) fall[h] = std::exp(-decay[h] / kRate);
         const Edges edges(dur, attack, std::min(0.02, dur * 0.3));
+        if (vibratoHz <= 0) {
+            // A steady pitch: each harmonic turns its own phasor, so the harmonics do not wait on each other.
+            std::vector<double> c(H, 1.0), sn(H, 0.0), rc(H), rs(H);
+            for (size_t h = 0; h < H; ++h) {
+                rc[h] = SinTurns((double)(h + 1) * f * kStep + 0.25);
+                rs[h] = SinTurns((double)(h + 1) * f * kStep);
+            }
+            for (size_t i = a; i < b; ++i) {
+                double sum = 0;
+                for (size_t h = 0; h < H; ++h) {
+                    const double nc = c[h] * rc[h] - sn[h] * rs[h];
+                    sn[h] = c[h] * rs[h] + sn[h] * rc[h];
+                    c[h] = nc;
+                    sum += gain[h] * env[h] * sn[h];
+                    env[h] *= fall[h];
+                }
+                s[i] += (float)(sum * edges.at((double)(i - a) * kStep));
+            }
+            return;
+        }
         double phase = 0;
         for (size_t i = a; i < b; ++i) {
             double t = (double)(i - a) * kStep;
