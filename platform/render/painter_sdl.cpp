@@ -730,18 +730,27 @@ public:
             return false;
         }
         video_ = true;
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) {
-            Debug::LogError(Str("render: no window: ", SDL_GetError()));
-            return false;
-        }
         // The GLES 2 renderer where there is one, as on a phone: on desktop GL it starts in less time and
         // memory than the desktop GL renderer and draws the same pixels.
         int gles = -1;
         for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n && gles < 0; ++i) {
             SDL_RendererInfo info;
             if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "opengles2") == 0) gles = i;
+        }
+        // No renderer draws depth: a window without a depth buffer spares its memory (2 MB at 540x960).
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (gles >= 0) {
+            // made for GLES 2 from the start, the window is not made again when the renderer comes
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+            flags |= SDL_WINDOW_OPENGL;
+        }
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_) {
+            Debug::LogError(Str("render: no window: ", SDL_GetError()));
+            return false;
         }
         const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
         if (gles >= 0) renderer_ = SDL_CreateRenderer(window_, gles, accelerated);
