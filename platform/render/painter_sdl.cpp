@@ -748,6 +748,11 @@ public:
             flags |= SDL_WINDOW_OPENGL;
         }
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_ && (flags & SDL_WINDOW_OPENGL)) {
+            // no GL for this video driver: a plain window, for whichever renderer it has
+            flags &= ~SDL_WINDOW_OPENGL;
+            window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        }
         if (!window_) {
             Debug::LogError(Str("render: no window: ", SDL_GetError()));
             return false;
