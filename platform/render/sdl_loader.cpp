@@ -101,6 +101,7 @@ MG_FORWARD(Ttf, int, TTF_Init, (void), ())
 MG_FORWARD(Ttf, TTF_Font*, TTF_OpenFont, (const char* file, int ptsize), (file, ptsize))
 MG_FORWARD(Ttf, void, TTF_Quit, (void), ())
 MG_FORWARD(Ttf, SDL_Surface*, TTF_RenderUTF8_Blended, (TTF_Font* font, const char* text, SDL_Color fg), (font, text, fg))
+MG_FORWARD(Ttf, int, TTF_SetFontSize, (TTF_Font* font, int ptsize), (font, ptsize))
 MG_FORWARD(Ttf, void, TTF_SetFontHinting, (TTF_Font* font, int hinting), (font, hinting))
 MG_FORWARD(Ttf, int, TTF_SizeUTF8, (TTF_Font* font, const char* text, int* w, int* h), (font, text, w, h))
 // clang-format on
