@@ -5,7 +5,6 @@
 #include <SDL_ttf.h>
 
 #include <cstring>
-#include <map>
 #include <unordered_map>
 
 #include "platform/core/log.h"
