@@ -52,6 +52,7 @@ public:
         ClipChanged();
     }
     void EndFrame() override {
+        LandClear();
         // textures unused for a while are dropped so freed images do not pile up; a prepared copy goes as
         // soon as its sprite changes size or colour
         Drop(cache_, 300);
@@ -74,6 +75,25 @@ public:
         ClearNow(c, area);
     }
     void ClearNow(Color c, const Rect* area) {
+        if (surface_ && !toWindow_) {
+            SDL_Rect rr = area ? ToPixels(*area) : SDL_Rect{0, 0, surface_->w, surface_->h};
+            if (rr.x <= 0 && rr.y <= 0 && rr.x + rr.w >= surface_->w && rr.y + rr.h >= surface_->h) {
+                pendingClear_ = true;
+                pendingColor_ = c;
+                return;
+            }
+        }
+        LandClear();
+        ClearPixels(c, area);
+    }
+    // A clear of the whole software frame waits for the next draw: a frame that begins with an opaque fill of
+    // all of it (a background) then writes every pixel once instead of twice.
+    void LandClear() {
+        if (!pendingClear_) return;
+        pendingClear_ = false;
+        ClearPixels(pendingColor_, nullptr);
+    }
+    void ClearPixels(Color c, const Rect* area) {
         Rgba8 k = ToRgba8(c);
         SDL_RenderSetClipRect(r_, nullptr);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -85,6 +105,7 @@ public:
         } else {
             SDL_RenderClear(r_);
         }
+        SDL_SetRenderDrawBlendMode(r_, Blend());  // a waiting clear lands in the middle of a draw
         ClipChanged();
     }
 
@@ -189,6 +210,7 @@ private:
     // each draw, so the texture's or the colour's mode is set back at once).
     void FlushTriangles(SDL_Texture* t) {
         if (idx_.empty()) return;
+        LandClear();
         if (runOpaque_) {
             if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
             else SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -225,6 +247,13 @@ private:
         SDL_FRect dst{center.x - l1 / 2, kReferenceHeight - center.y - l3 / 2, l1, l3};
         FlushTriangles(t);
         Rgba8 col = ToRgba8(a.color);
+        if (pendingClear_) {
+            const bool covers = !t && col.a == 255 && (blend_ == BlendMode::Alpha || blend_ == BlendMode::Opaque) &&
+                                clips_.empty() && (int)dst.x <= 0 && (int)dst.y <= 0 &&
+                                (int)dst.x + (int)dst.w >= surface_->w && (int)dst.y + (int)dst.h >= surface_->h;
+            if (covers) pendingClear_ = false;  // every pixel is painted over
+            else LandClear();
+        }
         if (!t) {
             // An opaque colour blends to itself: fill it without the per-pixel blend.
             if (surface_ && blend_ == BlendMode::Alpha && col.a < 255) {
@@ -339,6 +368,7 @@ private:
     // Where drawing straight into the software renderer's frame may go (the current clip inside the frame), after
     // the queued draws have landed; false when nothing shows.
     bool FrameClip(SDL_Rect& clip) {
+        LandClear();
         SDL_RenderFlush(r_);
         clip = {0, 0, surface_->w, surface_->h};
         if (clips_.empty()) return true;
@@ -524,6 +554,8 @@ private:
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;
     bool runOpaque_ = false;  // the queued triangles are opaque
+    bool pendingClear_ = false;  // a clear of the whole frame in pendingColor_ waits (software frame only)
+    Color pendingColor_;
     bool texOpaque_ = false;  // the texture being drawn (or none) has no transparent pixel
     long frame_ = 0;
 
@@ -737,8 +769,13 @@ public:
         if (surface_) SDL_FreeSurface(surface_);
     }
     Painter& painter() override { return *painter_; }
-    bool SaveShot(const std::string& path) override { return SavePng(surface_, path); }
+    bool SaveShot(const std::string& path) override {
+        painter_->LandClear();
+        SDL_RenderFlush(renderer_);
+        return SavePng(surface_, path);
+    }
     bool ReadFrame(Texture& out) override {
+        painter_->LandClear();
         SDL_RenderFlush(renderer_);
         SurfaceToTexture(surface_, out);
         return true;
