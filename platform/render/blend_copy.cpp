@@ -16,6 +16,41 @@ void BlendBytes(uint8_t* __restrict dst, const uint8_t* __restrict pm, const uin
     for (int i = 0; i < bytes; ++i) dst[i] = (uint8_t)(pm[i] + (uint8_t)(((uint16_t)dst[i] * ia[i]) >> 8));
 }
 
+namespace {
+// The same sums for a few pixels, a pixel at a time: the two halves of the pixel multiplied in 16-bit lanes
+// (one factor per pixel, each product below 65536, so no lane spills into the next). Edges of pictures are
+// mostly runs of one to three pixels, where the wide loop above would only run its scalar tail.
+void BlendPixels(uint8_t* dst, const uint8_t* pm, const uint8_t* ia, int pixels) {
+    for (int i = 0; i < pixels; ++i) {
+        uint32_t d, p;
+        std::memcpy(&d, dst + i * 4, 4);
+        std::memcpy(&p, pm + i * 4, 4);
+        const uint32_t k = ia[i * 4];
+        const uint32_t lo = ((d & 0x00ff00ffu) * k >> 8) & 0x00ff00ffu;
+        const uint32_t hi = (((d >> 8) & 0x00ff00ffu) * k) & 0xff00ff00u;
+        d = p + (lo | hi);
+        std::memcpy(dst + i * 4, &d, 4);
+    }
+}
+constexpr int kWideRun = 8;  // pixels from which the wide loop wins
+
+// x / 255 in each 16-bit lane, exact for lane values up to 65279.
+inline uint32_t Div255(uint32_t x) { return ((x + ((x >> 8) & 0x00ff00ffu) + 0x00010001u) >> 8) & 0x00ff00ffu; }
+
+// One texel (B, G, R, A) over one frame pixel with SDL's triangle sums: colour * alpha / 255 + frame * (255 -
+// alpha) / 255, alpha + frame alpha * (255 - alpha) / 255; a transparent texel leaves the pixel, an opaque one
+// replaces it.
+inline uint32_t BlendTexel(uint32_t d, uint32_t p) {
+    const uint32_t a = p >> 24;
+    if (a == 0) return d;
+    if (a == 255) return p;
+    const uint32_t ia = 255 - a, s = p | 0xff000000u;  // alpha's own term is 255 * alpha / 255
+    const uint32_t lo = Div255((s & 0x00ff00ffu) * a) + Div255((d & 0x00ff00ffu) * ia);
+    const uint32_t hi = Div255(((s >> 8) & 0x00ff00ffu) * a) + Div255(((d >> 8) & 0x00ff00ffu) * ia);
+    return lo | hi << 8;
+}
+}  // namespace
+
 void BlendCopy::Build(const uint8_t* px, int w, int h) {
     w_ = std::max(w, 0);
     h_ = std::max(h, 0);
@@ -90,13 +125,15 @@ void BlendCopy::Blit(const BlendTarget& t, int x, int y) const {
             const int a = std::max(run.x0, cx0), b = std::min(run.x1, cx1);
             if (a >= b) continue;
             if (run.opaque) std::memcpy(row + a * 4, &pm_[at + (size_t)a * 4], (size_t)(b - a) * 4);
-            else BlendBytes(row + a * 4, &pm_[at + (size_t)a * 4], &ia_[at + (size_t)a * 4], (b - a) * 4);
+            else if (b - a >= kWideRun) BlendBytes(row + a * 4, &pm_[at + (size_t)a * 4], &ia_[at + (size_t)a * 4], (b - a) * 4);
+            else BlendPixels(row + a * 4, &pm_[at + (size_t)a * 4], &ia_[at + (size_t)a * 4], b - a);
         }
     }
 }
 
 void BlendTriangle(const BlendTarget& t, const uint8_t* pixels, int w, int h, const float d[6], const float s[6]) {
     if (w <= 0 || h <= 0) return;
+    const uint32_t* texels = (const uint32_t*)pixels;
     // counter-clockwise in y-down pixels, so that inside means all three edge values >= 0
     double ax = d[0], ay = d[1], bx = d[2], by = d[3], cx = d[4], cy = d[5];
     double su[3] = {s[0], s[2], s[4]}, sv[3] = {s[1], s[3], s[5]};
@@ -144,22 +181,21 @@ void BlendTriangle(const BlendTarget& t, const uint8_t* pixels, int w, int h, co
         }
         if (none || lo >= hi) continue;
         const int xa = (int)lo, xb = (int)hi;
-        uint8_t* row = t.pixels + (size_t)y * t.pitch;
+        uint32_t* row = (uint32_t*)(t.pixels + (size_t)y * t.pitch);
         const double cxp = xa + 0.5;
         int64_t u = (int64_t)std::llround((u0 + dudx * cxp + dudy * cyp) * kOne);
         int64_t v = (int64_t)std::llround((v0 + dvdx * cxp + dvdy * cyp) * kOne);
         const int64_t du = (int64_t)std::llround(dudx * kOne), dv = (int64_t)std::llround(dvdx * kOne);
-        for (int x = xa; x < xb; ++x, u += du, v += dv) {
-            const int tx = std::clamp((int)(u >> kFrac), 0, w - 1), ty = std::clamp((int)(v >> kFrac), 0, h - 1);
-            const uint8_t* p = pixels + ((size_t)ty * w + tx) * 4;
-            const unsigned a = p[3];
-            uint8_t* o = row + (size_t)x * 4;
-            if (a == 255) {
-                std::memcpy(o, p, 4);
-            } else if (a != 0) {
-                const unsigned ia = 255 - a;
-                for (int k = 0; k < 3; ++k) o[k] = (uint8_t)(p[k] * a / 255 + ia * o[k] / 255);
-                o[3] = (uint8_t)(a + ia * o[3] / 255);
+        // texel coordinates are linear along the row: when both ends are inside the picture, all are
+        const int64_t ue = u + du * (xb - 1 - xa), ve = v + dv * (xb - 1 - xa);
+        const int64_t wl = (int64_t)w << kFrac, hl = (int64_t)h << kFrac;
+        if (u >= 0 && ue >= 0 && v >= 0 && ve >= 0 && u < wl && ue < wl && v < hl && ve < hl) {
+            for (int x = xa; x < xb; ++x, u += du, v += dv)
+                row[x] = BlendTexel(row[x], texels[(size_t)(v >> kFrac) * w + (size_t)(u >> kFrac)]);
+        } else {
+            for (int x = xa; x < xb; ++x, u += du, v += dv) {
+                const int tx = std::clamp((int)(u >> kFrac), 0, w - 1), ty = std::clamp((int)(v >> kFrac), 0, h - 1);
+                row[x] = BlendTexel(row[x], texels[(size_t)ty * w + tx]);
             }
         }
     }
