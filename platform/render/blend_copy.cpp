@@ -131,70 +131,108 @@ void BlendCopy::Blit(const BlendTarget& t, int x, int y) const {
     }
 }
 
-void BlendTriangle(const BlendTarget& t, const uint8_t* pixels, int w, int h, const float d[6], const float s[6]) {
+namespace {
+// n / d (n >= 0, d > 0) stepped by dn / d a pixel, in fixed point with 40 fraction bits. Each step's rounding
+// down loses under 2^-40, far less over a row than the gap 1 / d between two exact values, so half that gap
+// added at the start puts every rounded-down value back on the exact quotient's side of its next whole number:
+// the whole part is exactly floor((n + k dn) / d) at each step k.
+struct Stepper {
+    static constexpr int kFrac = 40;
+    int64_t at, step, slack;
+    Stepper(int64_t n, int64_t dn, int64_t d) {
+        const __int128 one = (__int128)1 << kFrac;
+        slack = (int64_t)((one / 2) / d);  // the rounding a row may lose and stay exact: steps + 1 below it
+        at = (int64_t)((__int128)n * one / d) + slack;
+        const __int128 st = (__int128)dn * one;
+        step = (int64_t)(st >= 0 ? st / d : -((-st + d - 1) / d));  // rounded down
+    }
+    int64_t whole() const { return at >> kFrac; }
+    // The whole part n steps on.
+    int64_t After(int64_t n) const { return (at + step * n) >> kFrac; }
+    void Next() { at += step; }
+};
+}  // namespace
+
+void BlendTriangle(const BlendTarget& t, const uint8_t* pixels, int w, int h, const int d[6], const int s[6]) {
     if (w <= 0 || h <= 0) return;
     const uint32_t* texels = (const uint32_t*)pixels;
-    // counter-clockwise in y-down pixels, so that inside means all three edge values >= 0
-    double ax = d[0], ay = d[1], bx = d[2], by = d[3], cx = d[4], cy = d[5];
-    double su[3] = {s[0], s[2], s[4]}, sv[3] = {s[1], s[3], s[5]};
-    double area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
-    if (std::fabs(area) < 1e-9) return;
+    // Doubled coordinates keep pixel centres whole: a centre is 2x + 1. Counter-clockwise in y-down pixels,
+    // so that inside means all three edge values >= 0.
+    int64_t X[3] = {2 * (int64_t)d[0], 2 * (int64_t)d[2], 2 * (int64_t)d[4]};
+    int64_t Y[3] = {2 * (int64_t)d[1], 2 * (int64_t)d[3], 2 * (int64_t)d[5]};
+    int64_t U[3] = {s[0], s[2], s[4]}, V[3] = {s[1], s[3], s[5]};
+    int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+    if (area == 0) return;
     if (area < 0) {
-        std::swap(bx, cx);
-        std::swap(by, cy);
-        std::swap(su[1], su[2]);
-        std::swap(sv[1], sv[2]);
+        std::swap(X[1], X[2]);
+        std::swap(Y[1], Y[2]);
+        std::swap(U[1], U[2]);
+        std::swap(V[1], V[2]);
         area = -area;
     }
-    // the texel coordinates as planes over the frame: u = u0 + dudx * x + dudy * y
-    const double e1x = bx - ax, e1y = by - ay, e2x = cx - ax, e2y = cy - ay;
-    auto plane = [&](const double q[3], double& dx, double& dy, double& q0) {
-        dx = ((q[1] - q[0]) * e2y - (q[2] - q[0]) * e1y) / area;
-        dy = ((q[2] - q[0]) * e1x - (q[1] - q[0]) * e2x) / area;
-        q0 = q[0] - dx * ax - dy * ay;
+    // edge k runs from vertex k to k + 1; the weight of vertex k is the edge opposite it, k + 1 to k + 2
+    auto edge = [&](int k, int64_t px, int64_t py) {
+        const int j = (k + 1) % 3;
+        return (X[j] - X[k]) * (py - Y[k]) - (Y[j] - Y[k]) * (px - X[k]);
     };
-    double dudx, dudy, u0, dvdx, dvdy, v0;
-    plane(su, dudx, dudy, u0);
-    plane(sv, dvdx, dvdy, v0);
-    const double px[3] = {ax, bx, cx}, py[3] = {ay, by, cy};
-    const int yTop = std::max(t.clipY, (int)std::floor(std::min({ay, by, cy}) - 0.5) + 1);
-    const int yEnd = std::min(t.clipY + t.clipH, (int)std::ceil(std::max({ay, by, cy}) - 0.5));
-    constexpr int kFrac = 16;
-    constexpr double kOne = 1 << kFrac;
+    const int yTop = std::max<int64_t>(t.clipY, (std::min({Y[0], Y[1], Y[2]}) + 1) / 2);
+    const int yEnd = std::min<int64_t>(t.clipY + t.clipH, (std::max({Y[0], Y[1], Y[2]}) + 1) / 2);
     for (int y = yTop; y < yEnd; ++y) {
-        const double cyp = y + 0.5;
-        // each edge keeps the pixel centres on its inner side: a range of x per edge
-        double lo = t.clipX, hi = t.clipX + t.clipW;  // pixel centres in [lo + 0.5, hi + 0.5)
+        const int64_t cy = 2 * (int64_t)y + 1;
+        // each edge keeps the pixel centres on its inner side: a range of x per edge (left and top edges
+        // keep the centres on them, right and bottom ones do not)
+        int64_t lo = t.clipX, hi = (int64_t)t.clipX + t.clipW;
         bool none = false;
         for (int k = 0; k < 3 && !none; ++k) {
-            const double x0 = px[k], y0 = py[k], x1 = px[(k + 1) % 3], y1 = py[(k + 1) % 3];
-            // edge value at (x, cyp): (x1 - x0) * (cyp - y0) - (y1 - y0) * (x - x0) >= 0
-            const double base = (x1 - x0) * (cyp - y0), k1 = y1 - y0;
-            if (k1 == 0) {
-                // centres on a flat edge go to one of the two triangles sharing it
-                if (base < 0 || (base == 0 && x1 < x0)) none = true;
+            const int j = (k + 1) % 3;
+            const int64_t ex = X[j] - X[k], ey = Y[j] - Y[k];
+            // edge value at centre 2x + 1: ex * (cy - Yk) - ey * (2x + 1 - Xk)
+            const int64_t base = ex * (cy - Y[k]) - ey * (1 - X[k]);  // the value at x = 0
+            if (ey == 0) {
+                if (base < 0 || (base == 0 && ex < 0)) none = true;
                 continue;
             }
-            const double xc = x0 + base / k1;  // the centre x where the edge value is 0
-            if (k1 < 0) lo = std::max(lo, std::ceil(xc - 0.5));
-            else hi = std::min(hi, std::ceil(xc - 0.5));
+            // base - 2 * ey * x >= 0 (or > 0 on a right edge)
+            const int64_t den = 2 * ey;
+            if (ey < 0) {
+                // x >= base / den, den < 0: x >= ceil(-base / -den)
+                const int64_t nu = -base, de = -den;
+                const int64_t first = nu >= 0 ? (nu + de - 1) / de : -((-nu) / de);
+                lo = std::max(lo, first);
+            } else {
+                // x < base / den (strictly): x <= ceil(base / den) - 1
+                const int64_t end = base >= 0 ? (base + den - 1) / den : -((-base) / den);
+                hi = std::min(hi, end);
+            }
         }
         if (none || lo >= hi) continue;
         const int xa = (int)lo, xb = (int)hi;
         uint32_t* row = (uint32_t*)(t.pixels + (size_t)y * t.pitch);
-        const double cxp = xa + 0.5;
-        int64_t u = (int64_t)std::llround((u0 + dudx * cxp + dudy * cyp) * kOne);
-        int64_t v = (int64_t)std::llround((v0 + dvdx * cxp + dvdy * cyp) * kOne);
-        const int64_t du = (int64_t)std::llround(dudx * kOne), dv = (int64_t)std::llround(dvdx * kOne);
-        // texel coordinates are linear along the row: when both ends are inside the picture, all are
-        const int64_t ue = u + du * (xb - 1 - xa), ve = v + dv * (xb - 1 - xa);
-        const int64_t wl = (int64_t)w << kFrac, hl = (int64_t)h << kFrac;
-        if (u >= 0 && ue >= 0 && v >= 0 && ve >= 0 && u < wl && ue < wl && v < hl && ve < hl) {
-            for (int x = xa; x < xb; ++x, u += du, v += dv)
-                row[x] = BlendTexel(row[x], texels[(size_t)(v >> kFrac) * w + (size_t)(u >> kFrac)]);
+        // texel = the weights' mean of the corners' texels, rounded down, stepped exactly along the row
+        const int64_t cx = 2 * (int64_t)xa + 1;
+        const int64_t w0 = edge(1, cx, cy), w1 = edge(2, cx, cy);
+        const int64_t dw0 = -(Y[2] - Y[1]) * 2, dw1 = -(Y[0] - Y[2]) * 2;
+        const int64_t nu = w0 * (U[0] - U[2]) + w1 * (U[1] - U[2]) + U[2] * area;
+        const int64_t nv = w0 * (V[0] - V[2]) + w1 * (V[1] - V[2]) + V[2] * area;
+        const int64_t dnu = dw0 * (U[0] - U[2]) + dw1 * (U[1] - U[2]), dnv = dw0 * (V[0] - V[2]) + dw1 * (V[1] - V[2]);
+        Stepper su(nu, dnu, area), sv(nv, dnv, area);
+        // inside the triangle the texels stay inside the picture (and move one way along the row); rounding
+        // cannot take them out, but the row's ends are checked before the loop that trusts it
+        const int64_t ua = su.whole(), va = sv.whole(), ue = su.After(xb - 1 - xa), ve = sv.After(xb - 1 - xa);
+        if (su.slack <= xb - xa) {
+            // a triangle far larger than the frame: exact quotients a pixel at a time
+            for (int x = xa; x < xb; ++x) {
+                const int64_t k = x - xa;
+                const int tx = (int)std::clamp<int64_t>((nu + k * dnu) / area, 0, w - 1);
+                const int ty = (int)std::clamp<int64_t>((nv + k * dnv) / area, 0, h - 1);
+                row[x] = BlendTexel(row[x], texels[(size_t)ty * w + tx]);
+            }
+        } else if (ua >= 0 && ua < w && ue >= 0 && ue < w && va >= 0 && va < h && ve >= 0 && ve < h) {
+            for (int x = xa; x < xb; ++x, su.Next(), sv.Next())
+                row[x] = BlendTexel(row[x], texels[(size_t)sv.whole() * w + (size_t)su.whole()]);
         } else {
-            for (int x = xa; x < xb; ++x, u += du, v += dv) {
-                const int tx = std::clamp((int)(u >> kFrac), 0, w - 1), ty = std::clamp((int)(v >> kFrac), 0, h - 1);
+            for (int x = xa; x < xb; ++x, su.Next(), sv.Next()) {
+                const int tx = (int)std::clamp<int64_t>(su.whole(), 0, w - 1), ty = (int)std::clamp<int64_t>(sv.whole(), 0, h - 1);
                 row[x] = BlendTexel(row[x], texels[(size_t)ty * w + tx]);
             }
         }

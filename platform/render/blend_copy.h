@@ -44,9 +44,9 @@ private:
 };
 
 // Blends a triangle of a picture (w x h pixels of B, G, R, A bytes) into the target, the nearest texel at each
-// pixel centre inside it (top-left rule): dst in target pixels (y down), src in texels. The sums are those of
+// pixel centre inside it (top-left rule): dst in whole target pixels (y down), src in whole texels. The sums are those of
 // SDL's triangles: colour * alpha / 255 + frame * (255 - alpha) / 255.
-void BlendTriangle(const BlendTarget& t, const uint8_t* pixels, int w, int h, const float dst[6], const float src[6]);
+void BlendTriangle(const BlendTarget& t, const uint8_t* pixels, int w, int h, const int dst[6], const int src[6]);
 
 // One run of blended pixels: each byte becomes pm + (dst * ia >> 8).
 void BlendBytes(uint8_t* __restrict dst, const uint8_t* __restrict pm, const uint8_t* __restrict ia, int bytes);

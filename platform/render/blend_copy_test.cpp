@@ -100,12 +100,16 @@ TEST(BlendCopy, AnOpaquePictureIsCopiedAsItIs) {
     EXPECT_EQ(frame[0], 9);
 }
 
-// A turned textured rectangle, as a rotated sprite draws it, against SDL's triangles: the same texels land on
-// the same pixels (a pixel centre lying exactly on an edge may go either way).
+// A turned textured rectangle, as a rotated sprite draws it, against SDL's triangles: byte for byte, the same
+// texels on the same pixels with the same sums.
 TEST(BlendCopy, TurnedRectanglesMatchSdlsTriangles) {
     std::mt19937 rng(11);
     const int tw = 24, th = 16;
-    for (float angle : {12.f, 45.f, 100.f, 200.f, 333.f}) {
+    struct Turn {
+        float angle, hx, hy;
+    } turns[] = {{12, 30, 20}, {45, 30, 20}, {100, 30, 20}, {200, 30, 20}, {333, 30, 20}};
+    for (const Turn& turn : turns) {
+        const float angle = turn.angle, hx = turn.hx, hy = turn.hy;
         std::vector<uint8_t> pic = Picture(tw, th, rng);
         SDL_Surface* frame = Frame(rng);
         const std::vector<uint8_t> original = Bytes(frame);
@@ -116,18 +120,18 @@ TEST(BlendCopy, TurnedRectanglesMatchSdlsTriangles) {
         SDL_UpdateTexture(tex, nullptr, pic.data(), tw * 4);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         const float c = std::cos(angle * 3.14159265f / 180), s = std::sin(angle * 3.14159265f / 180);
-        const float hx = 30, hy = 20, cx = 47.3f, cy = 39.6f;
+        const float cx = 47.3f, cy = 39.6f;
         const float corner[4][2] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}}, uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         SDL_Vertex v[4];
-        float d[8], src[8];
+        int d[8], src[8];
         for (int i = 0; i < 4; ++i) {
             v[i].position = {cx + corner[i][0] * c - corner[i][1] * s, cy + corner[i][0] * s + corner[i][1] * c};
             v[i].color = {255, 255, 255, 255};
             v[i].tex_coord = {uv[i][0], uv[i][1]};
-            d[i * 2] = (float)(int)v[i].position.x;
-            d[i * 2 + 1] = (float)(int)v[i].position.y;
-            src[i * 2] = (float)(int)(uv[i][0] * (tw - 1));
-            src[i * 2 + 1] = (float)(int)(uv[i][1] * (th - 1));
+            d[i * 2] = (int)v[i].position.x;
+            d[i * 2 + 1] = (int)v[i].position.y;
+            src[i * 2] = (int)(uv[i][0] * (tw - 1));
+            src[i * 2 + 1] = (int)(uv[i][1] * (th - 1));
         }
         const int idx[6] = {0, 1, 2, 0, 2, 3};
         SDL_RenderGeometry(r, tex, v, 4, idx, 6);
@@ -135,8 +139,8 @@ TEST(BlendCopy, TurnedRectanglesMatchSdlsTriangles) {
         std::vector<uint8_t> sdl = Bytes(frame);
 
         BlendTarget t{before.data(), kW * 4, 0, 0, kW, kH};
-        const float d1[6] = {d[0], d[1], d[2], d[3], d[4], d[5]}, s1[6] = {src[0], src[1], src[2], src[3], src[4], src[5]};
-        const float d2[6] = {d[0], d[1], d[4], d[5], d[6], d[7]}, s2[6] = {src[0], src[1], src[4], src[5], src[6], src[7]};
+        const int d1[6] = {d[0], d[1], d[2], d[3], d[4], d[5]}, s1[6] = {src[0], src[1], src[2], src[3], src[4], src[5]};
+        const int d2[6] = {d[0], d[1], d[4], d[5], d[6], d[7]}, s2[6] = {src[0], src[1], src[4], src[5], src[6], src[7]};
         BlendTriangle(t, pic.data(), tw, th, d1, s1);
         BlendTriangle(t, pic.data(), tw, th, d2, s2);
         int differ = 0, changed = 0;
@@ -144,10 +148,51 @@ TEST(BlendCopy, TurnedRectanglesMatchSdlsTriangles) {
             differ += std::memcmp(&sdl[i], &before[i], 4) != 0;
             changed += std::memcmp(&sdl[i], &original[i], 4) != 0;
         }
-        EXPECT_GT(changed, 800) << angle << " degrees";  // of 2,400 pixels covered, a third of them transparent
-        EXPECT_LE(differ, 12) << angle << " degrees";
+        EXPECT_GT(changed, 800) << angle << " degrees";  // of 2,400 pixels, a third of them transparent
+        EXPECT_EQ(differ, 0) << angle << " degrees";
+
         SDL_DestroyTexture(tex);
         SDL_DestroyRenderer(r);
         SDL_FreeSurface(frame);
     }
+}
+
+// A sprite far larger than the frame (its texel steps finer than the fixed-point loop can follow exactly) still
+// covers the frame with its texels: here one translucent colour, blended as SDL blends a small quad of it.
+TEST(BlendCopy, ATurnedRectangleFarLargerThanTheFrameStillCoversIt) {
+    std::mt19937 rng(5);
+    const uint8_t texel[4] = {40, 160, 220, 100};
+    std::vector<uint8_t> pic(4 * 4 * 4);
+    for (size_t i = 0; i < pic.size(); ++i) pic[i] = texel[i % 4];
+    SDL_Surface* frame = Frame(rng);
+    std::vector<uint8_t> ours = Bytes(frame);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(frame);
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
+    SDL_UpdateTexture(tex, nullptr, pic.data(), 4 * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_Vertex v[4] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}}, {{kW, 0}, {255, 255, 255, 255}, {1, 0}},
+                       {{kW, kH}, {255, 255, 255, 255}, {1, 1}}, {{0, kH}, {255, 255, 255, 255}, {0, 1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r, tex, v, 4, idx, 6);
+    SDL_RenderFlush(r);
+    std::vector<uint8_t> sdl = Bytes(frame);
+
+    // a 200,000 by 150,000 pixel rectangle turned by 7 degrees around the frame
+    const float c = std::cos(7 * 3.14159265f / 180), s = std::sin(7 * 3.14159265f / 180);
+    const float corner[4][2] = {{-1e5f, -7.5e4f}, {1e5f, -7.5e4f}, {1e5f, 7.5e4f}, {-1e5f, 7.5e4f}};
+    const int uv[4][2] = {{0, 0}, {3, 0}, {3, 3}, {0, 3}};
+    int d[8];
+    for (int i = 0; i < 4; ++i) {
+        d[i * 2] = (int)(40 + corner[i][0] * c - corner[i][1] * s);
+        d[i * 2 + 1] = (int)(40 + corner[i][0] * s + corner[i][1] * c);
+    }
+    BlendTarget t{ours.data(), kW * 4, 0, 0, kW, kH};
+    const int d1[6] = {d[0], d[1], d[2], d[3], d[4], d[5]}, s1[6] = {uv[0][0], uv[0][1], uv[1][0], uv[1][1], uv[2][0], uv[2][1]};
+    const int d2[6] = {d[0], d[1], d[4], d[5], d[6], d[7]}, s2[6] = {uv[0][0], uv[0][1], uv[2][0], uv[2][1], uv[3][0], uv[3][1]};
+    BlendTriangle(t, pic.data(), 4, 4, d1, s1);
+    BlendTriangle(t, pic.data(), 4, 4, d2, s2);
+    EXPECT_EQ(ours, sdl);
+    SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(frame);
 }

@@ -395,15 +395,15 @@ private:
         BlendTarget frame;
         if (!FrameTarget(frame)) return true;
         // corners to whole pixels and texels (the last texel's at 1), as the renderer's triangles take them
-        float d[8], s[8];
+        int d[8], s[8];
         for (int i = 0; i < 4; ++i) {
-            d[i * 2] = (float)(int)q[i]->pos.x;
-            d[i * 2 + 1] = (float)(int)(kReferenceHeight - q[i]->pos.y);
-            s[i * 2] = (float)(int)(q[i]->uv.x * (W - 1));
-            s[i * 2 + 1] = (float)(int)((1 - q[i]->uv.y) * (H - 1));
+            d[i * 2] = (int)q[i]->pos.x;
+            d[i * 2 + 1] = (int)(kReferenceHeight - q[i]->pos.y);
+            s[i * 2] = (int)(q[i]->uv.x * (W - 1));
+            s[i * 2 + 1] = (int)((1 - q[i]->uv.y) * (H - 1));
         }
-        const float d1[6] = {d[0], d[1], d[2], d[3], d[4], d[5]}, s1[6] = {s[0], s[1], s[2], s[3], s[4], s[5]};
-        const float d2[6] = {d[0], d[1], d[4], d[5], d[6], d[7]}, s2[6] = {s[0], s[1], s[4], s[5], s[6], s[7]};
+        const int d1[6] = {d[0], d[1], d[2], d[3], d[4], d[5]}, s1[6] = {s[0], s[1], s[2], s[3], s[4], s[5]};
+        const int d2[6] = {d[0], d[1], d[4], d[5], d[6], d[7]}, s2[6] = {s[0], s[1], s[4], s[5], s[6], s[7]};
         BlendTriangle(frame, px->data(), W, H, d1, s1);
         BlendTriangle(frame, px->data(), W, H, d2, s2);
         return true;
