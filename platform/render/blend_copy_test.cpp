@@ -107,9 +107,13 @@ TEST(BlendCopy, TurnedRectanglesMatchSdlsTriangles) {
     const int tw = 24, th = 16;
     struct Turn {
         float angle, hx, hy;
-    } turns[] = {{12, 30, 20}, {45, 30, 20}, {100, 30, 20}, {200, 30, 20}, {333, 30, 20}};
+        SDL_Color tint;
+    } turns[] = {{12, 30, 20, {255, 255, 255, 255}}, {45, 30, 20, {255, 255, 255, 255}},
+                 {100, 30, 20, {200, 150, 100, 180}}, {200, 30, 20, {255, 255, 255, 255}},
+                 {333, 30, 20, {90, 255, 30, 255}}};
     for (const Turn& turn : turns) {
         const float angle = turn.angle, hx = turn.hx, hy = turn.hy;
+        const SDL_Color m = turn.tint;
         std::vector<uint8_t> pic = Picture(tw, th, rng);
         SDL_Surface* frame = Frame(rng);
         const std::vector<uint8_t> original = Bytes(frame);
@@ -126,7 +130,7 @@ TEST(BlendCopy, TurnedRectanglesMatchSdlsTriangles) {
         int d[8], src[8];
         for (int i = 0; i < 4; ++i) {
             v[i].position = {cx + corner[i][0] * c - corner[i][1] * s, cy + corner[i][0] * s + corner[i][1] * c};
-            v[i].color = {255, 255, 255, 255};
+            v[i].color = m;
             v[i].tex_coord = {uv[i][0], uv[i][1]};
             d[i * 2] = (int)v[i].position.x;
             d[i * 2 + 1] = (int)v[i].position.y;
@@ -138,11 +142,15 @@ TEST(BlendCopy, TurnedRectanglesMatchSdlsTriangles) {
         SDL_RenderFlush(r);
         std::vector<uint8_t> sdl = Bytes(frame);
 
+        // the painter tints the picture as SDL's colour and alpha modulation does (B, G, R, A in memory)
+        std::vector<uint8_t> tinted = pic;
+        const unsigned mods[4] = {m.b, m.g, m.r, m.a};
+        for (size_t i = 0; i < tinted.size(); ++i) tinted[i] = (uint8_t)(tinted[i] * mods[i % 4] / 255);
         BlendTarget t{before.data(), kW * 4, 0, 0, kW, kH};
         const int d1[6] = {d[0], d[1], d[2], d[3], d[4], d[5]}, s1[6] = {src[0], src[1], src[2], src[3], src[4], src[5]};
         const int d2[6] = {d[0], d[1], d[4], d[5], d[6], d[7]}, s2[6] = {src[0], src[1], src[4], src[5], src[6], src[7]};
-        BlendTriangle(t, pic.data(), tw, th, d1, s1);
-        BlendTriangle(t, pic.data(), tw, th, d2, s2);
+        BlendTriangle(t, tinted.data(), tw, th, d1, s1);
+        BlendTriangle(t, tinted.data(), tw, th, d2, s2);
         int differ = 0, changed = 0;
         for (size_t i = 0; i < sdl.size(); i += 4) {
             differ += std::memcmp(&sdl[i], &before[i], 4) != 0;
