@@ -80,18 +80,39 @@ public:
             if (rr.x <= 0 && rr.y <= 0 && rr.x + rr.w >= surface_->w && rr.y + rr.h >= surface_->h) {
                 pendingClear_ = true;
                 pendingColor_ = c;
+                cleared_ = {0, 0, 0, 0};
                 return;
             }
         }
         LandClear();
         ClearPixels(c, area);
     }
-    // A clear of the whole software frame waits for the next draw: a frame that begins with an opaque fill of
-    // all of it (a background) then writes every pixel once instead of twice.
-    void LandClear() {
+    // A clear of the whole software frame waits: each draw first clears the part of the frame it lands on
+    // (the cleared part grows as one rectangle), and an opaque fill of the whole frame (a background) ends the
+    // wait, so that the pixels under it are written once instead of twice. The rest is cleared at the end.
+    void LandClear() { ClearUnder({0, 0, surface_ ? surface_->w : 0, surface_ ? surface_->h : 0}); }
+    void ClearUnder(SDL_Rect r) {
         if (!pendingClear_) return;
-        pendingClear_ = false;
-        ClearPixels(pendingColor_, nullptr);
+        SDL_Rect whole{0, 0, surface_->w, surface_->h}, grown;
+        if (!SDL_IntersectRect(&r, &whole, &r)) return;
+        if (cleared_.w > 0 && cleared_.h > 0) SDL_UnionRect(&cleared_, &r, &grown);
+        else grown = r;
+        // grown less what is cleared already: up to four bands
+        const SDL_Rect& in = cleared_.w > 0 && cleared_.h > 0 ? cleared_ : SDL_Rect{grown.x, grown.y, 0, 0};
+        const SDL_Rect bands[4] = {{grown.x, grown.y, grown.w, in.y - grown.y},
+                                   {grown.x, in.y + in.h, grown.w, grown.y + grown.h - in.y - in.h},
+                                   {grown.x, in.y, in.x - grown.x, in.h},
+                                   {in.x + in.w, in.y, grown.x + grown.w - in.x - in.w, in.h}};
+        Rgba8 k = ToRgba8(pendingColor_);
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, k.r, k.g, k.b, k.a);
+        for (const SDL_Rect& b : bands)
+            if (b.w > 0 && b.h > 0) SDL_RenderFillRect(r_, &b);
+        SDL_SetRenderDrawBlendMode(r_, Blend());  // this lands in the middle of a draw
+        ClipChanged();
+        cleared_ = grown;
+        if (grown.x == 0 && grown.y == 0 && grown.w == whole.w && grown.h == whole.h) pendingClear_ = false;
     }
     void ClearPixels(Color c, const Rect* area) {
         Rgba8 k = ToRgba8(c);
@@ -105,7 +126,6 @@ public:
         } else {
             SDL_RenderClear(r_);
         }
-        SDL_SetRenderDrawBlendMode(r_, Blend());  // a waiting clear lands in the middle of a draw
         ClipChanged();
     }
 
@@ -252,7 +272,7 @@ private:
                                 clips_.empty() && (int)dst.x <= 0 && (int)dst.y <= 0 &&
                                 (int)dst.x + (int)dst.w >= surface_->w && (int)dst.y + (int)dst.h >= surface_->h;
             if (covers) pendingClear_ = false;  // every pixel is painted over
-            else LandClear();
+            else ClearUnder(Around(dst));
         }
         if (!t) {
             // An opaque colour blends to itself: fill it without the per-pixel blend.
@@ -368,12 +388,16 @@ private:
     // Where drawing straight into the software renderer's frame may go (the current clip inside the frame), after
     // the queued draws have landed; false when nothing shows.
     bool FrameClip(SDL_Rect& clip) {
-        LandClear();
         SDL_RenderFlush(r_);
         clip = {0, 0, surface_->w, surface_->h};
         if (clips_.empty()) return true;
         SDL_Rect c = ToPixels(clips_.back());
         return c.w > 0 && c.h > 0 && SDL_IntersectRect(&c, &clip, &clip);
+    }
+    // The whole pixels a draw into f may touch, with a pixel to spare on each side for the renderer's rounding.
+    static SDL_Rect Around(const SDL_FRect& f) {
+        const int x0 = (int)std::floor(f.x) - 1, y0 = (int)std::floor(f.y) - 1;
+        return {x0, y0, (int)std::ceil(f.x + f.w) + 2 - x0, (int)std::ceil(f.y + f.h) + 2 - y0};
     }
     bool FrameTarget(BlendTarget& t) {
         SDL_Rect clip;
@@ -392,6 +416,12 @@ private:
         const std::vector<uint8_t>* px = Tinted(*tex, ToRgba8(q[0]->color));
         if (!px) return false;
         FlushTriangles(t);
+        float x0 = q[0]->pos.x, x1 = x0, y0 = q[0]->pos.y, y1 = y0;
+        for (const Vertex* v : q) {
+            x0 = std::min(x0, v->pos.x), x1 = std::max(x1, v->pos.x);
+            y0 = std::min(y0, v->pos.y), y1 = std::max(y1, v->pos.y);
+        }
+        ClearUnder(Around({x0, kReferenceHeight - y1, x1 - x0, y1 - y0}));
         BlendTarget frame;
         if (!FrameTarget(frame)) return true;
         // corners to whole pixels and texels (the last texel's at 1), as the renderer's triangles take them
@@ -556,6 +586,7 @@ private:
     bool runOpaque_ = false;  // the queued triangles are opaque
     bool pendingClear_ = false;  // a clear of the whole frame in pendingColor_ waits (software frame only)
     Color pendingColor_;
+    SDL_Rect cleared_{0, 0, 0, 0};  // the part of the frame the waiting clear has reached
     bool texOpaque_ = false;  // the texture being drawn (or none) has no transparent pixel
     long frame_ = 0;
 
