@@ -153,8 +153,21 @@ struct Stepper {
 };
 }  // namespace
 
-void BlendTriangle(const BlendTarget& t, const uint8_t* pixels, int w, int h, const int d[6], const int s[6]) {
-    if (w <= 0 || h <= 0) return;
+namespace {
+// A picture's R, G, B, A texel as the frame's B, G, R, A pixel, tinted (each byte * tint / 255, as SDL's colour
+// and alpha modulation) when Tinted.
+template <bool Tinted>
+inline uint32_t Texel(uint32_t p, const unsigned m[4]) {
+    uint32_t r = p & 0xff, g = (p >> 8) & 0xff, b = (p >> 16) & 0xff, a = p >> 24;
+    if (Tinted) {
+        r = r * m[0] / 255, g = g * m[1] / 255, b = b * m[2] / 255, a = a * m[3] / 255;
+    }
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+template <bool Tinted>
+void BlendTriangleWith(const BlendTarget& t, const uint8_t* pixels, int w, int h, const unsigned m[4], const int d[6],
+                       const int s[6]) {
     const uint32_t* texels = (const uint32_t*)pixels;
     // Doubled coordinates keep pixel centres whole: a centre is 2x + 1. Counter-clockwise in y-down pixels,
     // so that inside means all three edge values >= 0.
@@ -225,18 +238,27 @@ void BlendTriangle(const BlendTarget& t, const uint8_t* pixels, int w, int h, co
                 const int64_t k = x - xa;
                 const int tx = (int)std::clamp<int64_t>((nu + k * dnu) / area, 0, w - 1);
                 const int ty = (int)std::clamp<int64_t>((nv + k * dnv) / area, 0, h - 1);
-                row[x] = BlendTexel(row[x], texels[(size_t)ty * w + tx]);
+                row[x] = BlendTexel(row[x], Texel<Tinted>(texels[(size_t)ty * w + tx], m));
             }
         } else if (ua >= 0 && ua < w && ue >= 0 && ue < w && va >= 0 && va < h && ve >= 0 && ve < h) {
             for (int x = xa; x < xb; ++x, su.Next(), sv.Next())
-                row[x] = BlendTexel(row[x], texels[(size_t)sv.whole() * w + (size_t)su.whole()]);
+                row[x] = BlendTexel(row[x], Texel<Tinted>(texels[(size_t)sv.whole() * w + (size_t)su.whole()], m));
         } else {
             for (int x = xa; x < xb; ++x, su.Next(), sv.Next()) {
                 const int tx = (int)std::clamp<int64_t>(su.whole(), 0, w - 1), ty = (int)std::clamp<int64_t>(sv.whole(), 0, h - 1);
-                row[x] = BlendTexel(row[x], texels[(size_t)ty * w + tx]);
+                row[x] = BlendTexel(row[x], Texel<Tinted>(texels[(size_t)ty * w + tx], m));
             }
         }
     }
+}
+}  // namespace
+
+void BlendTriangle(const BlendTarget& t, const uint8_t* rgba, int w, int h, const uint8_t tint[4], const int d[6],
+                   const int s[6]) {
+    if (w <= 0 || h <= 0) return;
+    const unsigned m[4] = {tint[0], tint[1], tint[2], tint[3]};
+    if (m[0] == 255 && m[1] == 255 && m[2] == 255 && m[3] == 255) BlendTriangleWith<false>(t, rgba, w, h, m, d, s);
+    else BlendTriangleWith<true>(t, rgba, w, h, m, d, s);
 }
 
 }  // namespace engine

@@ -43,10 +43,12 @@ private:
     std::vector<int> rowRuns_;  // h + 1 offsets into runs_
 };
 
-// Blends a triangle of a picture (w x h pixels of B, G, R, A bytes) into the target, the nearest texel at each
-// pixel centre inside it (top-left rule): dst in whole target pixels (y down), src in whole texels. The sums are those of
-// SDL's triangles: colour * alpha / 255 + frame * (255 - alpha) / 255.
-void BlendTriangle(const BlendTarget& t, const uint8_t* pixels, int w, int h, const int dst[6], const int src[6]);
+// Blends a triangle of a picture (w x h texels of R, G, B, A bytes, tinted by tint's R, G, B, A as SDL modulates
+// colour and alpha) into the target, the nearest texel at each pixel centre inside it (top-left rule): dst in
+// whole target pixels (y down), src in whole texels. The sums are those of SDL's triangles: colour * alpha / 255
+// + frame * (255 - alpha) / 255.
+void BlendTriangle(const BlendTarget& t, const uint8_t* rgba, int w, int h, const uint8_t tint[4], const int dst[6],
+                   const int src[6]);
 
 // One run of blended pixels: each byte becomes pm + (dst * ia >> 8).
 void BlendBytes(uint8_t* __restrict dst, const uint8_t* __restrict pm, const uint8_t* __restrict ia, int bytes);

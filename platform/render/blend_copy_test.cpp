@@ -38,6 +38,12 @@ SDL_Surface* Frame(std::mt19937& rng) {
     return s;
 }
 
+// B, G, R, A pixels as R, G, B, A, or back.
+std::vector<uint8_t> Swapped(std::vector<uint8_t> px) {
+    for (size_t i = 0; i + 3 < px.size(); i += 4) std::swap(px[i], px[i + 2]);
+    return px;
+}
+
 std::vector<uint8_t> Bytes(SDL_Surface* s) {
     std::vector<uint8_t> out((size_t)kW * kH * 4);
     for (int y = 0; y < kH; ++y)
@@ -142,15 +148,14 @@ TEST(BlendCopy, TurnedRectanglesMatchSdlsTriangles) {
         SDL_RenderFlush(r);
         std::vector<uint8_t> sdl = Bytes(frame);
 
-        // the painter tints the picture as SDL's colour and alpha modulation does (B, G, R, A in memory)
-        std::vector<uint8_t> tinted = pic;
-        const unsigned mods[4] = {m.b, m.g, m.r, m.a};
-        for (size_t i = 0; i < tinted.size(); ++i) tinted[i] = (uint8_t)(tinted[i] * mods[i % 4] / 255);
+        // the sprite's texture holds R, G, B, A bytes: the frame's B, G, R, A with red and blue swapped
+        const std::vector<uint8_t> rgba = Swapped(pic);
+        const uint8_t tint[4] = {m.r, m.g, m.b, m.a};
         BlendTarget t{before.data(), kW * 4, 0, 0, kW, kH};
         const int d1[6] = {d[0], d[1], d[2], d[3], d[4], d[5]}, s1[6] = {src[0], src[1], src[2], src[3], src[4], src[5]};
         const int d2[6] = {d[0], d[1], d[4], d[5], d[6], d[7]}, s2[6] = {src[0], src[1], src[4], src[5], src[6], src[7]};
-        BlendTriangle(t, tinted.data(), tw, th, d1, s1);
-        BlendTriangle(t, tinted.data(), tw, th, d2, s2);
+        BlendTriangle(t, rgba.data(), tw, th, tint, d1, s1);
+        BlendTriangle(t, rgba.data(), tw, th, tint, d2, s2);
         int differ = 0, changed = 0;
         for (size_t i = 0; i < sdl.size(); i += 4) {
             differ += std::memcmp(&sdl[i], &before[i], 4) != 0;
@@ -197,8 +202,9 @@ TEST(BlendCopy, ATurnedRectangleFarLargerThanTheFrameStillCoversIt) {
     BlendTarget t{ours.data(), kW * 4, 0, 0, kW, kH};
     const int d1[6] = {d[0], d[1], d[2], d[3], d[4], d[5]}, s1[6] = {uv[0][0], uv[0][1], uv[1][0], uv[1][1], uv[2][0], uv[2][1]};
     const int d2[6] = {d[0], d[1], d[4], d[5], d[6], d[7]}, s2[6] = {uv[0][0], uv[0][1], uv[2][0], uv[2][1], uv[3][0], uv[3][1]};
-    BlendTriangle(t, pic.data(), 4, 4, d1, s1);
-    BlendTriangle(t, pic.data(), 4, 4, d2, s2);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    BlendTriangle(t, Swapped(pic).data(), 4, 4, white, d1, s1);
+    BlendTriangle(t, Swapped(pic).data(), 4, 4, white, d2, s2);
     EXPECT_EQ(ours, sdl);
     SDL_DestroyTexture(tex);
     SDL_DestroyRenderer(r);

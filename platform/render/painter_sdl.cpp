@@ -58,7 +58,6 @@ public:
         Drop(cache_, 300);
         Drop(prepared_, 2);
         DropUnused(copies_);
-        DropUnused(tinted_);
         for (SDL_Texture* t : doomed_) SDL_DestroyTexture(t);
         doomed_.clear();
     }
@@ -413,8 +412,6 @@ private:
         if (!surface_ || !prepareCopies_ || !tex || blend_ != BlendMode::Alpha) return false;
         for (const Vertex* v : q)
             if (v->uv.x < -1e-4f || v->uv.y < -1e-4f || v->uv.x > 1.0001f || v->uv.y > 1.0001f) return false;
-        const std::vector<uint8_t>* px = Tinted(*tex, ToRgba8(q[0]->color));
-        if (!px) return false;
         FlushTriangles(t);
         float x0 = q[0]->pos.x, x1 = x0, y0 = q[0]->pos.y, y1 = y0;
         for (const Vertex* v : q) {
@@ -434,8 +431,10 @@ private:
         }
         const int d1[6] = {d[0], d[1], d[2], d[3], d[4], d[5]}, s1[6] = {s[0], s[1], s[2], s[3], s[4], s[5]};
         const int d2[6] = {d[0], d[1], d[4], d[5], d[6], d[7]}, s2[6] = {s[0], s[1], s[4], s[5], s[6], s[7]};
-        BlendTriangle(frame, px->data(), W, H, d1, s1);
-        BlendTriangle(frame, px->data(), W, H, d2, s2);
+        const Rgba8 c = ToRgba8(q[0]->color);
+        const uint8_t tint[4] = {c.r, c.g, c.b, c.a};
+        BlendTriangle(frame, tex->pixels().data(), tex->width(), tex->height(), tint, d1, s1);
+        BlendTriangle(frame, tex->pixels().data(), tex->width(), tex->height(), tint, d2, s2);
         return true;
     }
     // The texture's src part as BGRA bytes, stretched to w x h (when that is another size) and tinted (SDL's
@@ -488,21 +487,6 @@ private:
         e.copy.Build(swizzled_.data(), w, h);
         e.version = t.version();
         return &e.copy;
-    }
-    // The whole texture as BGRA bytes with the tint, kept while its sprites keep their colour; null when too big.
-    const std::vector<uint8_t>* Tinted(const Texture& t, Rgba8 tint) {
-        const int w = t.width(), h = t.height();
-        if (w <= 0 || h <= 0 || (long)w * h > (long)kReferenceWidth * kReferenceHeight) return nullptr;
-        PreparedKey key{t.id(), 0, 0, w, h, w, h, Pack(tint)};
-        auto& e = tinted_[key];
-        e.used = frame_;
-        if (!e.px.empty() && e.version == t.version()) return &e.px;
-        if (!StretchTinted(t, {0, 0, w, h}, w, h, tint, e.px)) {
-            tinted_.erase(key);
-            return nullptr;
-        }
-        e.version = t.version();
-        return &e.px;
     }
     static uint32_t Pack(Rgba8 c) { return (uint32_t)c.r << 24 | (uint32_t)c.g << 16 | (uint32_t)c.b << 8 | c.a; }
     // The texture's src part stretched to w x h and tinted (SDL's colour and alpha modulation), kept while the
@@ -573,12 +557,6 @@ private:
         long used = 0;
     };
     std::map<PreparedKey, CopyEntry> copies_;  // the software renderer's pictures, blended by our own loops
-    struct TintedEntry {
-        std::vector<uint8_t> px;
-        unsigned version = 0;
-        long used = 0;
-    };
-    std::map<PreparedKey, TintedEntry> tinted_;  // whole textures tinted, for rotated sprites
     std::vector<uint8_t> swizzled_, packed_;
     std::vector<SDL_Texture*> doomed_;
     std::vector<SDL_Vertex> verts_;
