@@ -12,8 +12,12 @@ namespace {
 constexpr int kMinOpaqueRun = 8;
 }  // namespace
 
-void BlendBytes(uint8_t* __restrict dst, const uint8_t* __restrict pm, const uint8_t* __restrict ia, int bytes) {
-    for (int i = 0; i < bytes; ++i) dst[i] = (uint8_t)(pm[i] + (uint8_t)(((uint16_t)dst[i] * ia[i]) >> 8));
+void BlendRun(uint8_t* __restrict dst, const uint8_t* __restrict pm, const uint8_t* __restrict ia, int pixels) {
+    for (int i = 0; i < pixels; ++i) {
+        const uint16_t k = ia[i];
+        for (int c = 0; c < 4; ++c)
+            dst[i * 4 + c] = (uint8_t)(pm[i * 4 + c] + (uint8_t)(((uint16_t)dst[i * 4 + c] * k) >> 8));
+    }
 }
 
 namespace {
@@ -25,7 +29,7 @@ void BlendPixels(uint8_t* dst, const uint8_t* pm, const uint8_t* ia, int pixels)
         uint32_t d, p;
         std::memcpy(&d, dst + i * 4, 4);
         std::memcpy(&p, pm + i * 4, 4);
-        const uint32_t k = ia[i * 4];
+        const uint32_t k = ia[i];
         const uint32_t lo = ((d & 0x00ff00ffu) * k >> 8) & 0x00ff00ffu;
         const uint32_t hi = (((d >> 8) & 0x00ff00ffu) * k) & 0xff00ff00u;
         d = p + (lo | hi);
@@ -56,7 +60,7 @@ void BlendCopy::Build(const uint8_t* px, int w, int h) {
     h_ = std::max(h, 0);
     size_t n = (size_t)w_ * h_ * 4;
     pm_.resize(n);
-    ia_.resize(n);
+    ia_.resize(n / 4);
     runs_.clear();
     rowRuns_.assign((size_t)h_ + 1, 0);
     opaque_ = true;
@@ -64,13 +68,13 @@ void BlendCopy::Build(const uint8_t* px, int w, int h) {
         const unsigned a = px[i + 3];
         if (a == 255) {
             std::memcpy(&pm_[i], &px[i], 4);
-            std::memset(&ia_[i], 0, 4);
+            ia_[i / 4] = 0;
             continue;
         }
         opaque_ = false;
         if (a == 0) {
             std::memset(&pm_[i], 0, 4);
-            std::memset(&ia_[i], 255, 4);
+            ia_[i / 4] = 255;
             continue;
         }
         // the blitter's sums: colour * alpha >> 8, alpha * 255 >> 8, and the frame's byte * (255 - alpha) >> 8
@@ -78,7 +82,7 @@ void BlendCopy::Build(const uint8_t* px, int w, int h) {
         pm_[i + 1] = (uint8_t)(px[i + 1] * a >> 8);
         pm_[i + 2] = (uint8_t)(px[i + 2] * a >> 8);
         pm_[i + 3] = (uint8_t)(a * 255 >> 8);
-        std::memset(&ia_[i], (int)(255 - a), 4);
+        ia_[i / 4] = (uint8_t)(255 - a);
     }
     for (int y = 0; y < h_; ++y) {
         rowRuns_[(size_t)y] = (int)runs_.size();
@@ -125,8 +129,8 @@ void BlendCopy::Blit(const BlendTarget& t, int x, int y) const {
             const int a = std::max(run.x0, cx0), b = std::min(run.x1, cx1);
             if (a >= b) continue;
             if (run.opaque) std::memcpy(row + a * 4, &pm_[at + (size_t)a * 4], (size_t)(b - a) * 4);
-            else if (b - a >= kWideRun) BlendBytes(row + a * 4, &pm_[at + (size_t)a * 4], &ia_[at + (size_t)a * 4], (b - a) * 4);
-            else BlendPixels(row + a * 4, &pm_[at + (size_t)a * 4], &ia_[at + (size_t)a * 4], b - a);
+            else if (b - a >= kWideRun) BlendRun(row + a * 4, &pm_[at + (size_t)a * 4], &ia_[at / 4 + (size_t)a], b - a);
+            else BlendPixels(row + a * 4, &pm_[at + (size_t)a * 4], &ia_[at / 4 + (size_t)a], b - a);
         }
     }
 }

@@ -13,8 +13,8 @@ struct BlendTarget {
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // already inside the frame
 };
 
-// A picture of 4-byte pixels stored premultiplied: each byte keeps colour * alpha >> 8 (alpha itself * 255 >> 8)
-// and 255 - alpha beside it, so a blend is one multiply and one add per byte. Fully opaque pixels keep their
+// A picture of 4-byte pixels stored premultiplied: each byte keeps colour * alpha >> 8 (alpha itself * 255 >> 8),
+// each pixel 255 - alpha beside it, so a blend is one multiply and one add per byte. Fully opaque pixels keep their
 // colour and 0, fully transparent ones are left out of the runs: the per-row runs list only the pixels that
 // change the frame, and an opaque run is a plain copy. The sums are those of SDL's 32-bit pixel-alpha blitter,
 // so a blend here gives the same bytes.
@@ -38,7 +38,8 @@ private:
     };
     int w_ = 0, h_ = 0;
     bool opaque_ = false;
-    std::vector<uint8_t> pm_, ia_;  // per byte: premultiplied value, 255 - alpha (255 and 0 when transparent)
+    std::vector<uint8_t> pm_;  // per byte: the premultiplied value (0 when transparent)
+    std::vector<uint8_t> ia_;  // per pixel: 255 - alpha
     std::vector<Run> runs_;
     std::vector<int> rowRuns_;  // h + 1 offsets into runs_
 };
@@ -50,7 +51,7 @@ private:
 void BlendTriangle(const BlendTarget& t, const uint8_t* rgba, int w, int h, const uint8_t tint[4], const int dst[6],
                    const int src[6]);
 
-// One run of blended pixels: each byte becomes pm + (dst * ia >> 8).
-void BlendBytes(uint8_t* __restrict dst, const uint8_t* __restrict pm, const uint8_t* __restrict ia, int bytes);
+// One run of blended pixels: each byte becomes pm + (dst * ia >> 8), ia one per pixel.
+void BlendRun(uint8_t* __restrict dst, const uint8_t* __restrict pm, const uint8_t* __restrict ia, int pixels);
 
 }  // namespace engine
