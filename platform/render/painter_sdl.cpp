@@ -131,6 +131,7 @@ public:
     void DrawGeometry(const Texture* tex, std::span<const Vertex> v, std::span<const int> idx) override {
         if (idx.empty() || v.empty()) return;
         CountDraw(idx.size());
+        if (Beyond(v)) return;  // shows nothing (a list's rows scrolled away)
         bool texOpaque = false;
         SDL_Texture* t = tex ? Upload(*tex, texOpaque) : nullptr;
         if (tex && !t) return;
@@ -154,6 +155,15 @@ public:
             return;
         }
         DrawNow(tex, t, texOpaque, tex ? tex->width() : 0, tex ? tex->height() : 0, v, idx);
+    }
+    // Every vertex lies beyond the same side of the frame.
+    static bool Beyond(std::span<const Vertex> v) {
+        bool left = true, right = true, below = true, above = true;
+        for (const Vertex& p : v) {
+            left &= p.pos.x <= 0, right &= p.pos.x >= kReferenceWidth;
+            below &= p.pos.y <= 0, above &= p.pos.y >= kReferenceHeight;
+        }
+        return left || right || below || above;
     }
     // texOpaque: every pixel of the texture has alpha 255.
     void DrawNow(const Texture* tex, SDL_Texture* t, bool texOpaque, int W, int H, std::span<const Vertex> v,
