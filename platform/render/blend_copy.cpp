@@ -162,11 +162,16 @@ namespace {
 // and alpha modulation) when Tinted.
 template <bool Tinted>
 inline uint32_t Texel(uint32_t p, const unsigned m[4]) {
-    uint32_t r = p & 0xff, g = (p >> 8) & 0xff, b = (p >> 16) & 0xff, a = p >> 24;
-    if (Tinted) {
-        r = r * m[0] / 255, g = g * m[1] / 255, b = b * m[2] / 255, a = a * m[3] / 255;
-    }
+    if (!Tinted) return (p & 0xff00ff00u) | (p & 0xffu) << 16 | (p >> 16 & 0xffu);
+    const uint32_t r = (p & 0xff) * m[0] / 255, g = (p >> 8 & 0xff) * m[1] / 255, b = (p >> 16 & 0xff) * m[2] / 255,
+                   a = (p >> 24) * m[3] / 255;
     return a << 24 | r << 16 | g << 8 | b;
+}
+
+// A texel over a frame pixel; a transparent texel is skipped before any work.
+template <bool Tinted>
+inline void Put(uint32_t& d, uint32_t p, const unsigned m[4]) {
+    if (p >> 24) d = BlendTexel(d, Texel<Tinted>(p, m));
 }
 
 template <bool Tinted>
@@ -242,15 +247,15 @@ void BlendTriangleWith(const BlendTarget& t, const uint8_t* pixels, int w, int h
                 const int64_t k = x - xa;
                 const int tx = (int)std::clamp<int64_t>((nu + k * dnu) / area, 0, w - 1);
                 const int ty = (int)std::clamp<int64_t>((nv + k * dnv) / area, 0, h - 1);
-                row[x] = BlendTexel(row[x], Texel<Tinted>(texels[(size_t)ty * w + tx], m));
+                Put<Tinted>(row[x], texels[(size_t)ty * w + tx], m);
             }
         } else if (ua >= 0 && ua < w && ue >= 0 && ue < w && va >= 0 && va < h && ve >= 0 && ve < h) {
             for (int x = xa; x < xb; ++x, su.Next(), sv.Next())
-                row[x] = BlendTexel(row[x], Texel<Tinted>(texels[(size_t)sv.whole() * w + (size_t)su.whole()], m));
+                Put<Tinted>(row[x], texels[(size_t)sv.whole() * w + (size_t)su.whole()], m);
         } else {
             for (int x = xa; x < xb; ++x, su.Next(), sv.Next()) {
                 const int tx = (int)std::clamp<int64_t>(su.whole(), 0, w - 1), ty = (int)std::clamp<int64_t>(sv.whole(), 0, h - 1);
-                row[x] = BlendTexel(row[x], Texel<Tinted>(texels[(size_t)ty * w + tx], m));
+                Put<Tinted>(row[x], texels[(size_t)ty * w + tx], m);
             }
         }
     }
