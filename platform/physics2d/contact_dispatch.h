@@ -1,4 +1,4 @@
-// Handing a contact to the behaviours that hear it, and the table of touching pairs; shared by the 2D and 3D worlds.
+// Handing a contact to its listeners, and the touching-pair tables: scanned each step (3D) or counted (2D).
 #pragma once
 #include <algorithm>
 #include <bit>
@@ -471,7 +471,8 @@ public:
     // hear(pair) works out what a pair's sides hear (ContactTable::Hear); prepare(pair) readies a pair
     // that may be called (its contact points and velocity) before any callback runs, as a scan would.
     template <class C, class Hear, class Prepare, class Fn>
-    void DeliverHeard(HearingCache& hearing, const ContactHooks& hooks, Hear hear, Prepare prepare, Fn deliver) {
+    void DeliverHeard(HearingCache& hearing, const ContactHooks& hooks, Hear hear, Prepare prepare,
+                      Fn deliver) {
         auto call = [&](C* s, C* o, PairT& p, bool selfIsA, int kind, int phase) {
             if (hearing.Of(s) & hooks.hook[kind][phase]) deliver(s, o, p, selfIsA, kind, phase);
         };
@@ -529,8 +530,8 @@ public:
             heardAdded_.clear();
         }
         // The calls: the new pairs and the heard ones, in key order.
-        fresh_.erase(std::remove_if(fresh_.begin(), fresh_.end(), [&](const auto& kp) { return !pairs_.find(kp.first); }),
-                     fresh_.end());
+        auto gone = [&](const auto& kp) { return !pairs_.find(kp.first); };
+        fresh_.erase(std::remove_if(fresh_.begin(), fresh_.end(), gone), fresh_.end());
         std::sort(fresh_.begin(), fresh_.end(), ByKey);
         events_.clear();
         size_t i = 0, j = 0;
@@ -625,9 +626,11 @@ private:
         pairs_.erase(k);
         ++changes_;
     }
-    static bool ByKey(const std::pair<Key, PairT*>& l, const std::pair<Key, PairT*>& r) { return l.first < r.first; }
+    static bool ByKey(const std::pair<Key, PairT*>& l, const std::pair<Key, PairT*>& r) {
+        return l.first < r.first;
+    }
     StableKeyMap<PairT> pairs_;
-    std::vector<Key> ended_, begun_;             // counts that fell to zero or rose from it since the last delivery
+    std::vector<Key> ended_, begun_;            // counts that fell to zero or rose from it since the delivery
     std::vector<Key> stamped_, stampedBefore_;  // touched in this step and in the one before
     std::vector<Key> keys_;
     std::vector<std::pair<Key, PairT*>> fresh_;       // added since the last delivery

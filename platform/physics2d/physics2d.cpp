@@ -976,10 +976,10 @@ void Physics2DWorld::Step(float dt) {
         p.relVel = RelativeVelocity(p.a->body_, p.b->body_, !p.entered);
         if (p.hasPoints) FillPairPoints(p);
     };
-    pairs_.DeliverHeard<Collider2D>(hearing_, kHooks2D, hear, prepare,
-                                    [this](Collider2D* s, Collider2D* o, Pair& p, bool selfIsA, int kind, int phase) {
-                                        Deliver(s, o, p, selfIsA, kind, phase);
-                                    });
+    auto deliver = [this](Collider2D* s, Collider2D* o, Pair& p, bool selfIsA, int kind, int phase) {
+        Deliver(s, o, p, selfIsA, kind, phase);
+    };
+    pairs_.DeliverHeard<Collider2D>(hearing_, kHooks2D, hear, prepare, deliver);
 }
 
 // Appends the points of one Box2D contact, as seen from the pair's a.

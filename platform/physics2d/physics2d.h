@@ -370,7 +370,7 @@ private:
     std::vector<Rigidbody2D*> bodies_;
     CountedContactTable<Pair> pairs_;  // counted by Box2D's begin and end reports
     HearingCache hearing_;
-    std::vector<Collider2D*> triggers_;  // the colliders that are triggers, for the pass over the pairs Box2D skips
+    std::vector<Collider2D*> triggers_;  // for the pass over the trigger pairs Box2D skips
     struct Saved {
         Vector2 pos, vel;
         float angVel;
