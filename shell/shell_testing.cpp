@@ -2,6 +2,8 @@
 #include "shell/shell_testing.h"
 
 #include "platform/render/camera.h"
+#include "platform/render/fonts.h"
+#include "platform/render/renderers.h"
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/sdk.h"
 #include "platform/store/prefs.h"
@@ -99,6 +101,46 @@ std::string ShellWorld::UnfitButtons(const std::vector<std::string>& names, floa
                 boxes[j].first.y < hi.y)
                 out += n + " overlaps " + names[j] + "; ";
         boxes.push_back({lo, hi});
+    }
+    return out;
+}
+
+namespace {
+// The colour emoji font's bitmaps are this many pixels across; emoji sprites are scaled from them.
+constexpr float kEmojiBitmap = 136;
+
+bool IsEmoji(const SpritePtr& s) {
+    if (!s) return false;
+    const std::string& n = s->name;
+    return n.rfind("emoji:", 0) == 0 || fonts::HasEmojiGlyph(n);
+}
+}  // namespace
+
+std::string ShellWorld::EmojiBeyondTwiceTheirBitmap() {
+    std::string out;
+    auto note = [&](const GameObject* go, const SpritePtr& s, float px) {
+        if (px > 2 * kEmojiBitmap) out += go->name() + " " + s->name + " " + std::to_string(int(px)) + " px; ";
+    };
+    if (Camera* cam = Camera::main())
+        for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>()) {
+            if (!r->isActiveAndEnabled() || !IsEmoji(r->sprite)) continue;
+            const float half = r->sprite->size().x * std::abs(r->transform()->lossyScale().x) / 2;
+            const Vector3 p = r->transform()->position();
+            note(r->gameObject(), r->sprite,
+                 std::abs(cam->WorldToScreenPoint(p + Vector3{half, 0, 0}).x -
+                          cam->WorldToScreenPoint(p - Vector3{half, 0, 0}).x));
+        }
+    for (Image* im : FindObjectsOfType<Image>()) {
+        auto* rt = dynamic_cast<RectTransform*>(im->transform());
+        if (!rt || !im->isActiveAndEnabled() || !IsEmoji(im->sprite())) continue;
+        Vector3 c[4];
+        rt->GetWorldCorners(c);
+        Canvas* canvas = im->GetComponentInParent<Canvas>();
+        const Camera* cam =
+            canvas && canvas->renderMode() != RenderMode::ScreenSpaceOverlay ? canvas->worldCamera() : nullptr;
+        const Vector2 a = RectTransformUtility::WorldToScreenPoint(cam, c[0]);
+        const Vector2 z = RectTransformUtility::WorldToScreenPoint(cam, c[2]);
+        note(im->gameObject(), im->sprite(), std::min(std::abs(z.x - a.x), std::abs(z.y - a.y)));
     }
     return out;
 }

@@ -52,6 +52,9 @@ public:
     // What is wrong with these active buttons as touch targets: one missing, smaller than a finger on either
     // side, or overlapping another of them; empty when every one is fine.
     static std::string UnfitButtons(const std::vector<std::string>& names, float finger = 120);
+    // The active emoji pictures (sprites seen by the main camera, screen images) drawn wider than twice their
+    // bitmap, which blurs them: "name 🌳 403 px; ", empty when there is none.
+    static std::string EmojiBeyondTwiceTheirBitmap();
     // The shell's panel on screen: "win", "win_score", "fail", "loading" or "none".
     std::string panel() const;
     std::string timerText() const;

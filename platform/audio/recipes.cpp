@@ -26,10 +26,29 @@ struct Noise {
     }
 };
 
-double Osc(Wave w, double phase) {
-    double p = phase - std::floor(phase);
+// sin(2π·turns) to within 1e-9: far below a sample's precision, and a clip of seconds makes millions of them,
+// where libm's argument reduction would cost more than the synthesis around it.
+// floor() without the library call SSE2 code makes for it.
+inline double Floor(double v) {
+    double t = (double)(long long)v;
+    return t > v ? t - 1 : t;
+}
+
+inline double SinTurns(double turns) {
+    double p = turns - Floor(turns + 0.5);  // [-0.5, 0.5)
+    if (p > 0.25)
+        p = 0.5 - p;
+    else if (p < -0.25)
+        p = -0.5 - p;
+    const double x = kTwoPi * p, x2 = x * x;  // |x| <= π/2: the series to x^13 is within 7e-10
+    return x * (1 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 +
+                x2 * (-1.0 / 39916800 + x2 * (1.0 / 6227020800)))))));
+}
+
+inline double Osc(Wave w, double phase) {
+    double p = phase - Floor(phase);
     switch (w) {
-        case Wave::Sine: return std::sin(kTwoPi * p);
+        case Wave::Sine: return SinTurns(p);
         case Wave::Square: return p < 0.5 ? 0.6 : -0.6;
         case Wave::Saw: return (2 * p - 1) * 0.6;
         case Wave::Triangle: return 1 - 4 * std::abs(p - 0.5);
@@ -38,6 +57,15 @@ double Osc(Wave w, double phase) {
 }
 
 double NoteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+constexpr double kStep = 1.0 / kRate;  // seconds a sample; multiplied, as a division a sample is slow
+
+// A note's fade in over `attack` and out over `release` before `dur` ends.
+struct Edges {
+    double dur, inAttack, inRelease;
+    Edges(double d, double attack, double release) : dur(d), inAttack(1 / attack), inRelease(1 / release) {}
+    double at(double t) const { return std::min(1.0, t * inAttack) * std::min(1.0, (dur - t) * inRelease); }
+};
 
 struct Buf {
     std::vector<float> s;
@@ -51,14 +79,14 @@ struct Buf {
         if (b <= a) return;
         // Glide and decay by per-sample factors: cheap enough for voices made of dozens of harmonics.
         const double glide = std::pow(f1 / f0, 1.0 / (double)(b - a)), fall = std::exp(-decay / kRate);
-        const double release = std::min(0.02, dur * 0.3);
+        const Edges edges(dur, attack, std::min(0.02, dur * 0.3));
         double phase = 0, f = f0, env = 1;
         for (size_t i = a; i < b; ++i) {
-            double t = (double)(i - a) / kRate;
-            double fi = vibratoHz > 0 ? f * (1 + vibratoDepth * std::sin(kTwoPi * vibratoHz * t)) : f;
-            phase += fi / kRate;
+            double t = (double)(i - a) * kStep;
+            double fi = vibratoHz > 0 ? f * (1 + vibratoDepth * SinTurns(vibratoHz * t)) : f;
+            phase += fi * kStep;
             if (phase >= 1) phase -= 1;
-            double g = env * std::min(1.0, t / attack) * std::min(1.0, (dur - t) / release);
+            double g = env * edges.at(t);
             s[i] += (float)(amp * g * Osc(w, phase));
             f *= glide;
             env *= fall;
@@ -71,13 +99,15 @@ struct Buf {
         n.s ^= seed * 2654435761u;
         size_t a = at(start), b = at(start + dur);
         double kh = 1 - std::exp(-kTwoPi * hi / kRate), kl = 1 - std::exp(-kTwoPi * lo / kRate);
-        double yh = 0, yl = 0;
+        double yh = 0, yl = 0, fade = 1;
+        const double fall = std::exp(-decay / kRate), halfTurnsPerSecond = 0.5 / dur;
+        const Edges edges(dur, attack, 0.01);
         for (size_t i = a; i < b; ++i) {
-            double t = (double)(i - a) / kRate, x = n.next();
+            double t = (double)(i - a) * kStep, x = n.next();
             yh += kh * (x - yh);
             yl += kl * (x - yl);
-            double env = bell ? std::sin(M_PI * t / dur) : std::min(1.0, t / attack) * std::exp(-decay * t);
-            env *= std::min(1.0, (dur - t) / 0.01);
+            double env = bell ? SinTurns(t * halfTurnsPerSecond) * std::min(1.0, (dur - t) * 100) : edges.at(t) * fade;
+            fade *= fall;
             s[i] += (float)(amp * env * (yh - yl) * 3.0);
         }
     }
@@ -89,14 +119,34 @@ struct Buf {
         const size_t H = gain.size();
         std::vector<double> env(H, 1.0), fall(H);
         for (size_t h = 0; h < H; ++h) fall[h] = std::exp(-decay[h] / kRate);
-        const double release = std::min(0.02, dur * 0.3);
+        const Edges edges(dur, attack, std::min(0.02, dur * 0.3));
+        if (vibratoHz <= 0) {
+            // A steady pitch: each harmonic turns its own phasor, so the harmonics do not wait on each other.
+            std::vector<double> c(H, 1.0), sn(H, 0.0), rc(H), rs(H);
+            for (size_t h = 0; h < H; ++h) {
+                rc[h] = SinTurns((double)(h + 1) * f * kStep + 0.25);
+                rs[h] = SinTurns((double)(h + 1) * f * kStep);
+            }
+            for (size_t i = a; i < b; ++i) {
+                double sum = 0;
+                for (size_t h = 0; h < H; ++h) {
+                    const double nc = c[h] * rc[h] - sn[h] * rs[h];
+                    sn[h] = c[h] * rs[h] + sn[h] * rc[h];
+                    c[h] = nc;
+                    sum += gain[h] * env[h] * sn[h];
+                    env[h] *= fall[h];
+                }
+                s[i] += (float)(sum * edges.at((double)(i - a) * kStep));
+            }
+            return;
+        }
         double phase = 0;
         for (size_t i = a; i < b; ++i) {
-            double t = (double)(i - a) / kRate;
-            double fi = vibratoHz > 0 ? f * (1 + vibratoDepth * std::sin(kTwoPi * vibratoHz * t)) : f;
-            phase += fi / kRate;
+            double t = (double)(i - a) * kStep;
+            double fi = vibratoHz > 0 ? f * (1 + vibratoDepth * SinTurns(vibratoHz * t)) : f;
+            phase += fi * kStep;
             if (phase >= 1) phase -= 1;
-            const double x = kTwoPi * phase, s1 = std::sin(x), c2 = 2 * std::cos(x);
+            const double s1 = SinTurns(phase), c2 = 2 * SinTurns(phase + 0.25);
             double prev = 0, cur = s1, sum = 0;
             for (size_t h = 0; h < H; ++h) {
                 sum += gain[h] * env[h] * cur;
@@ -105,7 +155,7 @@ struct Buf {
                 prev = cur;
                 cur = next;
             }
-            s[i] += (float)(sum * std::min(1.0, t / attack) * std::min(1.0, (dur - t) / release));
+            s[i] += (float)(sum * edges.at(t));
         }
     }
     // A struck string: decaying harmonics, the higher ones fading faster.
@@ -158,13 +208,19 @@ constexpr VoicePitch kVoicePitches[] = {{"low", 110}, {"mid", 220}, {"high", 440
 void SungTone(Buf& b, double start, double dur, double f0, const Vowel& v, double amp, double attack, double decay,
               double release, double vibratoHz, double vibratoDepth, double maxHz) {
     auto res = [](double f, double F, double bw) { return 1.0 / (1.0 + std::pow((f - F) / bw, 2)); };
-    constexpr int kTable = 1024;
+    constexpr int kTable = 1024;  // a power of two: harmonic h at step i is the sine table's entry h·i mod kTable
+    static const std::vector<double> sine = [] {
+        std::vector<double> t(kTable);
+        for (int i = 0; i < kTable; ++i) t[(size_t)i] = std::sin(kTwoPi * i / kTable);
+        return t;
+    }();
     std::vector<float> table(kTable + 1, 0.f);
     for (int h = 1; f0 * h < maxHz; ++h) {
         double f = f0 * h;
         double g = amp * (res(f, v.f1, 90) + 0.7 * res(f, v.f2, 110) + 0.35 * res(f, v.f3, 150) + 0.02) /
                    std::sqrt((double)h);
-        for (int i = 0; i < kTable; ++i) table[(size_t)i] += (float)(g * std::sin(kTwoPi * h * i / kTable));
+        for (int i = 0; i < kTable; ++i)
+            table[(size_t)i] += (float)(g * sine[(size_t)((h * i) & (kTable - 1))]);
     }
     table[kTable] = table[0];
     size_t a = b.at(start), e = b.at(start + dur);
@@ -173,17 +229,19 @@ void SungTone(Buf& b, double start, double dur, double f0, const Vowel& v, doubl
     // The vibrato's sine by rotation, one multiply a sample.
     const double vc = std::cos(kTwoPi * vibratoHz / kRate), vs = std::sin(kTwoPi * vibratoHz / kRate);
     double vx = 1, vy = 0;
+    const Edges edges(dur, attack, release);
+    const double turnsPerSample = f0 * kStep;
     for (size_t i = a; i < e; ++i) {
-        double t = (double)(i - a) / kRate;
-        phase += f0 * (1 + vibratoDepth * vy) / kRate;
+        double t = (double)(i - a) * kStep;
+        phase += turnsPerSample * (1 + vibratoDepth * vy);
         const double nx = vx * vc - vy * vs;
         vy = vx * vs + vy * vc;
         vx = nx;
-        phase -= std::floor(phase);
+        phase -= Floor(phase);
         double x = phase * kTable;
         int k = (int)x;
         double smp = table[(size_t)k] + (x - k) * (table[(size_t)k + 1] - table[(size_t)k]);
-        b.s[i] += (float)(smp * env * std::min(1.0, t / attack) * std::min(1.0, (dur - t) / release));
+        b.s[i] += (float)(smp * env * edges.at(t));
         env *= fall;
     }
 }

@@ -5,7 +5,6 @@
 #include <SDL_ttf.h>
 
 #include <cstring>
-#include <map>
 #include <unordered_map>
 
 #include "platform/core/log.h"
@@ -33,15 +32,20 @@ const char* PathFor(FontStyle s) {
 
 struct State {
     bool init = false, ok = false, warned = false;
-    TTF_Font* measure[4] = {};
+    TTF_Font* measure[4] = {};  // opened at a style's first use; a missing style measures with the regular one
+    bool tried[4] = {};
     TTF_Font* emoji = nullptr;
-    std::map<std::pair<int, int>, TTF_Font*> sized;  // (style, pixel size)
+    // One face per style draws every size, set before each run: a face per size would hold its own copy of
+    // the font's tables.
+    TTF_Font* render[4] = {};
+    int renderSize[4] = {};
     std::unordered_map<std::string, TexturePtr> cache;
     std::unordered_map<std::string, float> widths;
     ~State() {
         cache.clear();
         if (!init) return;
-        for (auto& [k, f] : sized) TTF_CloseFont(f);
+        for (auto* f : render)
+            if (f) TTF_CloseFont(f);
         for (auto* f : measure)
             if (f) TTF_CloseFont(f);
         if (emoji) TTF_CloseFont(emoji);
@@ -57,13 +61,10 @@ State& S() {
             Debug::LogWarning(Str("fonts: SDL_ttf did not start: ", TTF_GetError()));
             return s;
         }
-        for (int i = 0; i < 4; ++i) {
-            s.measure[i] = TTF_OpenFont(PathFor((FontStyle)i), kMeasureSize);
-            if (s.measure[i]) TTF_SetFontHinting(s.measure[i], TTF_HINTING_LIGHT);
-        }
-        if (!s.measure[0]) Debug::LogWarning(Str("fonts: missing ", kRegular, "; text is measured roughly"));
-        for (int i = 1; i < 4; ++i)
-            if (!s.measure[i]) s.measure[i] = s.measure[0];
+        s.measure[0] = TTF_OpenFont(kRegular, kMeasureSize);
+        s.tried[0] = true;
+        if (s.measure[0]) TTF_SetFontHinting(s.measure[0], TTF_HINTING_LIGHT);
+        else Debug::LogWarning(Str("fonts: missing ", kRegular, "; text is measured roughly"));
         s.emoji = TTF_OpenFont(kEmoji, kEmojiSize);
         if (!s.emoji) Debug::LogWarning(Str("fonts: missing ", kEmoji, "; emoji are drawn as text"));
         s.ok = s.measure[0] != nullptr;
@@ -71,16 +72,36 @@ State& S() {
     return s;
 }
 
+// The measuring face of a style (the regular one where the style's file is missing).
+TTF_Font* Measure(FontStyle style) {
+    State& s = S();
+    int i = (int)style & 3;
+    if (!s.tried[i]) {
+        s.tried[i] = true;
+        s.measure[i] = TTF_OpenFont(PathFor(style), kMeasureSize);
+        if (s.measure[i]) TTF_SetFontHinting(s.measure[i], TTF_HINTING_LIGHT);
+    }
+    return s.measure[i] ? s.measure[i] : s.measure[0];
+}
+
+// The style's drawing face at px pixels.
 TTF_Font* Sized(FontStyle style, int px) {
     State& s = S();
     if (!s.ok) return nullptr;
     px = std::clamp(px, 4, 512);
-    auto key = std::make_pair((int)style, px);
-    if (auto it = s.sized.find(key); it != s.sized.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(PathFor(style), px);
-    if (!f && style != FontStyle::Normal) f = TTF_OpenFont(kRegular, px);
-    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    s.sized[key] = f;
+    int i = (int)style & 3;
+    TTF_Font*& f = s.render[i];
+    if (!f) {
+        f = TTF_OpenFont(PathFor(style), px);
+        if (!f && style != FontStyle::Normal) f = TTF_OpenFont(kRegular, px);
+        if (!f) return nullptr;
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        s.renderSize[i] = px;
+    }
+    if (s.renderSize[i] != px) {
+        if (TTF_SetFontSize(f, px) != 0) return nullptr;
+        s.renderSize[i] = px;
+    }
     return f;
 }
 
@@ -196,7 +217,7 @@ std::vector<Run> SplitRuns(std::string_view utf8, float size, FontStyle style) {
                 w64 = it->second;
             } else {
                 int w = 0, h = 0;
-                TTF_SizeUTF8(s.measure[(int)style], r.text.c_str(), &w, &h);
+                TTF_SizeUTF8(Measure(style), r.text.c_str(), &w, &h);
                 w64 = (float)w;
                 if (s.widths.size() > 20000) s.widths.clear();
                 s.widths[key] = w64;

@@ -160,6 +160,8 @@ public:
 
     // The pixel format of the surfaces and textures: the one SDL's software blitters and fills have fast paths for.
     static constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+    // A texture's own bytes (R, G, B, A in memory), which a GL renderer takes as they are.
+    static constexpr Uint32 kOwnFormat = SDL_PIXELFORMAT_ABGR8888;
 
 protected:
     void ClipChanged() override {
@@ -336,7 +338,8 @@ private:
             e.tex = nullptr;
         }
         if (!e.tex) {
-            e.tex = SDL_CreateTexture(r_, kFormat, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+            e.tex = SDL_CreateTexture(r_, ownBytes_ ? kOwnFormat : kFormat, SDL_TEXTUREACCESS_STATIC, t.width(),
+                                      t.height());
             if (!e.tex) return nullptr;
             e.w = t.width();
             e.h = t.height();
@@ -344,8 +347,15 @@ private:
             SDL_SetTextureScaleMode(e.tex, t.pointFilter ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         }
         if (e.version != t.version()) {
-            e.opaque = ToFormat(t.pixels().data(), t.width() * t.height(), swizzled_);
-            SDL_UpdateTexture(e.tex, nullptr, swizzled_.data(), t.width() * 4);
+            const uint8_t* px = t.pixels().data();
+            const int count = t.width() * t.height();
+            if (ownBytes_) {
+                e.opaque = AllOpaque(px, count);
+                SDL_UpdateTexture(e.tex, nullptr, px, t.width() * 4);
+            } else {
+                e.opaque = ToFormat(px, count, swizzled_);
+                SDL_UpdateTexture(e.tex, nullptr, swizzled_.data(), t.width() * 4);
+            }
             e.version = t.version();
         }
         opaque = e.opaque;
@@ -417,6 +427,12 @@ private:
         }
         return e.tex;
     }
+    // True when every alpha of the RGBA bytes is 255.
+    static bool AllOpaque(const uint8_t* rgba, int count) {
+        uint8_t all = 255;
+        for (int i = 0; i < count; ++i) all &= rgba[i * 4 + 3];
+        return all == 255;
+    }
     // RGBA bytes into the surfaces' format, B, G, R, A in memory; true when every alpha is 255.
     static bool ToFormat(const uint8_t* rgba, int count, std::vector<uint8_t>& out) {
         out.resize((size_t)count * 4);
@@ -461,6 +477,7 @@ protected:
     bool prepareCopies_ = true;  // the software renderer's choice; a GPU stretches and tints for free
     bool toWindow_ = false;      // drawing straight into the window (letterboxed by a logical size)
     bool gpu_ = false;           // the renderer is not SDL's software one (see DrawOnGpu)
+    bool ownBytes_ = false;      // textures take the pictures' own bytes: no swizzled copy on each upload
 
     // Recording: a frame's draws are kept as a list, so that a frame like the last one is not drawn again and
     // the last frame can be drawn again at another size (shots of the window).
@@ -684,6 +701,7 @@ public:
     explicit WindowPainter(SDL_Renderer* r) : SdlPainter(r), r_(r) {
         prepareCopies_ = false;
         toWindow_ = true;
+        ownBytes_ = true;
         SDL_RendererInfo info;
         gpu_ = SDL_GetRendererInfo(r_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
         SDL_RenderSetLogicalSize(r_, kReferenceWidth, kReferenceHeight);
@@ -757,18 +775,32 @@ public:
             return false;
         }
         video_ = true;
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) {
-            Debug::LogError(Str("render: no window: ", SDL_GetError()));
-            return false;
-        }
         // The GLES 2 renderer where there is one, as on a phone: on desktop GL it starts in less time and
         // memory than the desktop GL renderer and draws the same pixels.
         int gles = -1;
         for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n && gles < 0; ++i) {
             SDL_RendererInfo info;
             if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "opengles2") == 0) gles = i;
+        }
+        // No renderer draws depth: a window without a depth buffer spares its memory (2 MB at 540x960).
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (gles >= 0) {
+            // made for GLES 2 from the start, the window is not made again when the renderer comes
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+            flags |= SDL_WINDOW_OPENGL;
+        }
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_ && (flags & SDL_WINDOW_OPENGL)) {
+            // no GL for this video driver: a plain window, for whichever renderer it has
+            flags &= ~SDL_WINDOW_OPENGL;
+            window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        }
+        if (!window_) {
+            Debug::LogError(Str("render: no window: ", SDL_GetError()));
+            return false;
         }
         const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
         if (gles >= 0) renderer_ = SDL_CreateRenderer(window_, gles, accelerated);

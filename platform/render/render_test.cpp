@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/effects.h"
+#include "platform/render/fonts.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particles.h"
 #include "platform/render/raster.h"
@@ -479,6 +480,24 @@ TEST(PainterText, MeasuresWrapsAndClips) {
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 200; ++x) lit += t->GetPixel(x, y).r > 0.5f;
     EXPECT_GT(lit, 100);
+}
+
+TEST(PainterText, EachRunIsDrawnAtItsOwnSizeWhateverWasDrawnBefore) {
+    if (!fonts::Available()) GTEST_SKIP() << "no font files";
+    auto draw = [](const char* text, int px, FontStyle style) {
+        TexturePtr t = fonts::RenderRun({.text = text}, px, style);
+        return t ? t->height() : 0;
+    };
+    // one face per style serves every size: a run after a run of another size or style keeps its own height
+    int small = draw("Ag", 40, FontStyle::Bold);
+    int big = draw("Ag", 80, FontStyle::Bold);
+    int regular = draw("Ag", 80, FontStyle::Normal);
+    EXPECT_GT(small, 0);
+    EXPECT_NEAR(big, 2 * small, 3);
+    EXPECT_EQ(regular, big);
+    EXPECT_EQ(draw("gA", 40, FontStyle::Bold), small);
+    EXPECT_EQ(draw("gA", 80, FontStyle::Bold), big);
+    EXPECT_EQ(draw("gA", 40, FontStyle::Normal), small);
 }
 
 TEST(MaskedMaterial, ThePictureFadesByTheMasksRedAndFollowsItsChanges) {

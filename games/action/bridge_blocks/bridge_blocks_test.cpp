@@ -33,7 +33,8 @@ struct BridgeRun {
     void FixAt(float top, float tolerance = 0.06f) {
         ASSERT_TRUE(game->spawnObj);
         Transform* t = game->spawnObj->transform();
-        const float half = game->spawnObj->GetComponent<BoxCollider2D>()->size().y / 2;
+        const auto* box = game->spawnObj->GetComponent<BoxCollider2D>();
+        const float half = box->size().y / 2 + box->edgeRadius();
         ASSERT_TRUE(sw.RunUntil([&] { return std::abs(t->position().y + half - top) < tolerance; }, 4));
         sw.Tap({540, 700});
     }
@@ -66,11 +67,13 @@ TEST(BridgeBlocks, ALevelBridgeCarriesTheAnimalToTheFlag) {
     EXPECT_FALSE(r.game->canvas->gameObject()->activeSelf());
 }
 
-TEST(BridgeBlocks, ASunkenBlockLetsTheAnimalFall) {
+TEST(BridgeBlocks, SunkenBlocksLetTheAnimalFall) {
     BridgeRun r;
     r.Begin();
     const int n = (int)r.game->bridgeBlocks.size();
-    for (int i = 0; i < n; ++i) r.FixAt(i == 1 ? kRoadY - 2.6f : kRoadY, i == 1 ? 0.2f : 0.06f);
+    // Two sunken blocks: a hole wider than the animal, which rides over the hole of one.
+    auto sunk = [](int i) { return i == 1 || i == 2; };
+    for (int i = 0; i < n; ++i) r.FixAt(sunk(i) ? kRoadY - 2.6f : kRoadY, sunk(i) ? 0.2f : 0.06f);
     ASSERT_TRUE(r.sw.RunUntil([&] { return GameManager::Instance().IsLevelFailed; }, 8));
     EXPECT_FALSE(GameManager::Instance().IsLevelCompleted);
     EXPECT_TRUE(r.game->isEnd);
@@ -128,4 +131,16 @@ TEST(BridgeBlocks, ALockedAnimalIsUnlockedByTheRewardItWasOfferedFor) {
     r.Begin();
     r.game->SelectAnimal(0);
     EXPECT_TRUE(r.game->animals[2]->activeSelf());
+}
+
+// A finger cannot stop a moving block to the pixel: blocks a little above or below the road, one up and the
+// next down, still make a bridge the animal crosses.
+TEST(BridgeBlocks, BlocksStoppedAFingerOffLevelStillCarryTheAnimal) {
+    BridgeRun r;
+    r.Begin();
+    const int n = (int)r.game->bridgeBlocks.size();
+    for (int i = 0; i < n; ++i) r.FixAt(kRoadY + (i % 2 ? 0.1f : -0.1f), 0.04f);
+    ASSERT_TRUE(r.sw.RunUntil(
+        [&] { return GameManager::Instance().IsLevelCompleted || GameManager::Instance().IsLevelFailed; }, 8));
+    EXPECT_TRUE(GameManager::Instance().IsLevelCompleted);
 }

@@ -82,7 +82,10 @@ GameObject* BuildBridge(Transform* parent) {
     const float w = 2 * kGapHalf / kBlocks;
     const Color colors[] = {Color::Hex(0xFFB300), Color::Hex(0xE53935), Color::Hex(0x43A047),
                             Color::Hex(0x8E24AA)};
-    const float periods[] = {1.5f, 1.3f, 1.15f, 1.0f};
+    // Slow near the road, so a tap can stop a block within a finger's timing of level.
+    const float periods[] = {2.4f, 2.1f, 1.85f, 1.6f};
+    // Rounded edges, the same outer size: the animal rides over the small steps between nearly level blocks.
+    constexpr float kEdge = 0.15f;
     for (int i = 0; i < kBlocks; ++i) {
         const float x = -kGapHalf + w * (i + 0.5f);
         GameObject* b = Piece(Str("Block", i + 1), rt,
@@ -90,7 +93,9 @@ GameObject* BuildBridge(Transform* parent) {
                               {x, kRoadY - 3.2f, 0}, 3);
         auto* body = b->AddComponent<Rigidbody2D>();
         body->set_bodyType(RigidbodyType2D::Kinematic);
-        b->AddComponent<BoxCollider2D>()->set_size({w - 0.04f, kBlockHeight});
+        auto* box = b->AddComponent<BoxCollider2D>();
+        box->set_size({w - 0.04f - 2 * kEdge, kBlockHeight - 2 * kEdge});
+        box->set_edgeRadius(kEdge);
         auto* sweep = b->AddComponent<DOTweenAnimation>();
         sweep->animationType = DOTweenAnimation::AnimationType::Move;
         sweep->endValueV3 = {x, kRoadY + 1.6f, 0};
@@ -115,7 +120,7 @@ GameObject* BuildBridge(Transform* parent) {
         auto* body = go->AddComponent<Rigidbody2D>();
         body->set_bodyType(RigidbodyType2D::Kinematic);
         body->set_freezeRotation(true);
-        body->set_mass(0.25f);
+        body->set_mass(0.18f);  // light enough that the push carries it over those steps
         auto* col = go->AddComponent<CircleCollider2D>();
         col->set_radius(0.68f);
         col->set_sharedMaterial(slippery);

@@ -10,6 +10,7 @@
 #include "platform/testing/world.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/ui/ui.h"
+#include "shell/shell_testing.h"
 #include "shell/state/game_manager.h"
 #include "shell/ui_manager.h"
 
@@ -128,4 +129,9 @@ TEST(FruitCut, AThrowThatHitsNothingStillBringsTheNextTarget) {
         [&] { return r.game->isSpawned && r.game->spawn_Obj && r.game->spawn_Obj.get() != first; }, 5));
     EXPECT_EQ(r.knife->score, 0);
     EXPECT_TRUE(r.Home());
+}
+
+TEST(FruitCut, NoPictureIsDrawnPastTwiceItsEmojiBitmap) {
+    CutRun r(Targets::FruitsOnly);
+    EXPECT_EQ(engine::testing::ShellWorld::EmojiBeyondTwiceTheirBitmap(), "");
 }

@@ -17,7 +17,7 @@ using namespace engine;
 namespace fruit_cut {
 namespace {
 
-constexpr float kFruitSize = 3.2f;
+constexpr float kFruitSize = 3.0f;  // within twice the emoji bitmap on screen
 const char* const kFruits[] = {"🍉", "🍎", "🍊", "🍋", "🍑", "🍐", "🍍", "🥥", "🍈", "🍅"};
 
 // A fruit drawn as two halves of its picture: the lower half stays, the upper half is the piece that flies
@@ -144,7 +144,7 @@ GameObject* BuildFruitCut(Transform* parent, std::shared_ptr<HalfCache> cache) {
     picture->transform()->set_localPosition({0, 0.3f, 0});
     picture->transform()->set_localRotation(
         Quaternion::Euler(0, 0, 135));  // the picture's blade points up-left
-    picture->AddComponent<SpriteRenderer>(Sprites::Emoji("🔪", 3.6f))->sortingOrder = 8;
+    picture->AddComponent<SpriteRenderer>(Sprites::Emoji("🔪", 3.0f))->sortingOrder = 8;
     auto* knife = knifeGo->AddComponent<KnifeController>();
     knife->start_transform = start->transform();
     knife->end_transform = end->transform();

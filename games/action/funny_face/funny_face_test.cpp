@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "games/action/funny_face/register.h"
+#include "platform/sdk/analytics.h"
 #include "platform/ui/ui.h"
 #include "shell/shell_testing.h"
 #include "shell/ui_kit.h"
@@ -114,4 +115,21 @@ TEST(FunnyFace, TapsBeforeAModeDoNothing) {
     sw.Step(1.0f);
     EXPECT_EQ(game->facePartCount, 0);
     EXPECT_FALSE(game->isStart);
+}
+
+TEST(FunnyFace, ASecondModeTapWhileTheChoicePlaysInChangesNothing) {
+    ShellWorld sw{{funny_face::register_templates}};
+    PartsMovement::selCharacter = 0;
+    auto* game = sw.Place<PartsMovement>("PartsMovement");
+    ASSERT_TRUE(sw.TapButton("Mode0"));
+    sw.Step(0.5f);
+    Vector2 hard;
+    ASSERT_TRUE(kit::FindButtonCentre("Mode2", hard));  // still showing while the choice plays in
+    sw.Tap(hard);
+    ASSERT_TRUE(sw.RunUntil([&] { return game->isStart; }, 3));
+    EXPECT_EQ(game->mode, PartsMovement::Mode::Easy);
+    int levels = 0;
+    for (const auto& c : sdk::AnalyticsLog::All())
+        levels += c.name == "level_started" && c.line.find("Funny_Face") != std::string::npos;
+    EXPECT_EQ(levels, 1);
 }

@@ -175,9 +175,6 @@ GameObject* BuildFunnyFace(Transform* parent) {
                       "Tap to drop a part, tap to stop it!", 46, Color::Hex(0x37474F));
     game->tapToPlaygb = hint->gameObject();
 
-    GameObject* fade = kit::MakePanel("BFade", ct, Color(1, 1, 1, 0.55f))->gameObject();
-    fade->SetActive(false);
-    game->bFade = fade;
     Image* panel = kit::MakePanel("ModeSelPanel", ct, Color(0, 0, 0, 0.55f));
     kit::MakeCard("Card", panel->transform(), {.size = {860, 980}});
     kit::MakeText("Title", panel->transform(), {.pos = {0, 360}, .size = {800, 120}}, "Funny Face", 96,
@@ -204,6 +201,10 @@ GameObject* BuildFunnyFace(Transform* parent) {
         y -= 190;
     }
     game->modeSelPanel = panel->gameObject();
+    // Above the mode panel: while the choice plays in, a second mode tap must not start the game again.
+    GameObject* fade = kit::MakePanel("BFade", ct, Color(1, 1, 1, 0.55f))->gameObject();
+    fade->SetActive(false);
+    game->bFade = fade;
 
     GameObject* sounds = GameObject::Create("Sounds", root->transform());
     game->sfxsoruce = sounds->AddComponent<AudioSource>();

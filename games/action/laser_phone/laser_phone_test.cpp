@@ -93,3 +93,9 @@ TEST(LaserPhone, AGameWithoutAHitReportsZeroAndKeepsAHigherBest) {
     EXPECT_EQ(r.game->score, 0);
     EXPECT_EQ(Prefs::GetInt("SCORE_IPHONE"), 25);
 }
+
+TEST(LaserPhone, NoPictureIsDrawnPastTwiceItsEmojiBitmap) {
+    LaserRun r;
+    r.sw.Step(1);
+    EXPECT_EQ(ShellWorld::EmojiBeyondTwiceTheirBitmap(), "");
+}

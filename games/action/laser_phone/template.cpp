@@ -74,8 +74,9 @@ GameObject* BuildLaserPhone(Transform* parent) {
     // The phone: what the beam must touch.
     GameObject* phone = Child("Phone", play->transform(), {2.7f, -0.6f, 0});
     phone->set_tag("P_1");
-    Draw(phone, Sprites::Emoji("📱", 2.8f), 3);
-    phone->AddComponent<BoxCollider2D>()->set_size({1.5f, 2.6f});
+    // Emoji here stay within twice their bitmap on screen; larger they blur.
+    Draw(phone, Sprites::Emoji("📱", 2.2f), 3);
+    phone->AddComponent<BoxCollider2D>()->set_size({1.2f, 2.05f});
     GameObject* crack = Child("Cracked", phone->transform(), {0.1f, 0.2f, 0});
     Draw(crack, Sprites::Emoji("💥", 1.3f), 4);
     crack->SetActive(false);
@@ -112,9 +113,9 @@ GameObject* BuildLaserPhone(Transform* parent) {
 
     // The bomb and its fuse: the spark climbs the fuse for 20 s.
     GameObject* bombWhole = Child("Bomb", root->transform(), {2.7f, 5.3f, 0});
-    Draw(bombWhole, Sprites::Emoji("💣", 2.4f), 3);
+    Draw(bombWhole, Sprites::Emoji("💣", 2.2f), 3);
     GameObject* bombGone = Child("BombExploded", root->transform(), {2.7f, 5.3f, 0});
-    Draw(bombGone, Sprites::Emoji("💥", 4.2f), 11);
+    Draw(bombGone, Sprites::Emoji("💥", 2.2f), 11);
     bombGone->SetActive(false);
     game->bomb = {bombWhole, bombGone};
     GameObject* fx = Instantiate(Template{"BombFx", BuildBlast}, root->transform());

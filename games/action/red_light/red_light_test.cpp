@@ -245,3 +245,8 @@ TEST(AntiScalePlacement, DrawsOnlyOutsideTheMiddleLaneAndNeverHangs) {
         }
     }
 }
+
+TEST_F(RedLightTest, NoPictureIsDrawnPastTwiceItsEmojiBitmap) {
+    StartGame();
+    EXPECT_EQ(ShellWorld::EmojiBeyondTwiceTheirBitmap(), "");
+}

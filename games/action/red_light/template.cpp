@@ -78,7 +78,7 @@ void BuildField(Transform* root) {
     finish->AddComponent<RedGreenLightWinTrigger>();
     // Beyond the line: the doll's stage, a tree, and a wall across the end.
     Stripe("EndWall", ft, kDollY + 2.6f, Shape(SpriteShape::Gradient, Color::Hex(0xF48FB1), {kViewWidth, 5}, Color::Hex(0xF8BBD0)), -58);
-    Piece("Tree", ft, Sprites::Emoji("🌳", 4.2f), {-3.3f, kDollY + 1.2f, 0}, -40);
+    Piece("Tree", ft, Sprites::Emoji("🌳", 2.8f), {-3.3f, kDollY + 1.2f, 0}, -40);
     Piece("Stage", ft, Shape(SpriteShape::RoundedRect, Color::Hex(0x8D6E63), {3.4f, 0.7f}), {0, kDollY - 1.9f, 0}, -41);
 
     // The side walls kill on touch.

@@ -6,6 +6,7 @@
 
 #include "games/action/teeth/register.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderers.h"
 #include "platform/store/prefs.h"
 #include "shell/shell_testing.h"
 
@@ -105,4 +106,20 @@ TEST(Teeth, EachStartShowsTheNextSetUpBeginningWithTheFirst) {
     std::vector<int> want;
     for (int i = 0; i < n + 1; ++i) want.push_back(i % n);
     EXPECT_EQ(shown, want);
+}
+
+// The bite's blast is a colour emoji (a 136-pixel bitmap): on screen it stays within twice that, not blurred.
+TEST(Teeth, TheBlastIsDrawnAtMostTwiceItsPictureSize) {
+    TeethRun r;
+    r.Press(r.Trap());
+    ASSERT_TRUE(r.game->explosion->activeSelf());
+    auto* boom = r.game->explosion->GetComponentInChildren<SpriteRenderer>();
+    ASSERT_TRUE(boom && boom->sprite);
+    const float half = boom->sprite->size().x * boom->transform()->lossyScale().x / 2;
+    const Vector3 p = boom->transform()->position();
+    const float px = std::abs(Camera::main()->WorldToScreenPoint(p + Vector3{half, 0, 0}).x -
+                              Camera::main()->WorldToScreenPoint(p - Vector3{half, 0, 0}).x);
+    EXPECT_GT(px, 150);
+    EXPECT_LE(px, 2 * 136);
+    EXPECT_EQ(ShellWorld::EmojiBeyondTwiceTheirBitmap(), "");
 }

@@ -95,7 +95,8 @@ ToothGroup MakeCroc(Transform* parent, const std::string& name, const Croc& c) {
 
 GameObject* BuildBlast(Transform* parent) {
     GameObject* go = GameObject::Create("Explosion", parent);
-    Piece("Boom", go->transform(), {0, 0, 0}, Sprites::Emoji("💥", 5.0f), 20);
+    // No larger: the emoji is a 136-pixel picture and blurs past twice that on screen.
+    Piece("Boom", go->transform(), {0, 0, 0}, Sprites::Emoji("💥", 2.7f), 20);
     AddBurst(go, {.color = Color::Hex(0xFFCA28),
                   .count = 36,
                   .speed = 7.0f,

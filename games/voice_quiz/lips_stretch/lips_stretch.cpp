@@ -367,6 +367,22 @@ void DragOnXZ::EffectOnBg() {
     }
 }
 
+// Slides a lip's deform handle to `toY` and its wobble to `toAmp`, `speed` of the way a second; stops if the
+// handle goes away on the way.
+Routine DragOnXZ::MoveLip(Lip& l, float toY, float toAmp, float speed) {
+    Ref<Transform> tr = l.deform_transform;
+    const float y0 = tr->localPosition().y;
+    const float a0 = l.material ? l.material->GetFloat("_VtxAmp") : 0;
+    for (float p = 0; p < 1; p += speed * Time::deltaTime()) {
+        if (!tr) co_return;
+        const float k = Mathf::Clamp01(p);
+        Vector3 lp = tr->localPosition();
+        tr->set_localPosition({lp.x, y0 + k * (toY - y0), lp.z});
+        if (l.material) l.material->SetFloat("_VtxAmp", a0 + k * (toAmp - a0));
+        co_await NextFrame();
+    }
+}
+
 Routine DragOnXZ::_LipStretchStart() {
     for (size_t i = 0; i < lip.size(); ++i) {
         Lip& l = lip[i];
@@ -376,19 +392,8 @@ Routine DragOnXZ::_LipStretchStart() {
             l.childLip->isMoveing = true;
         }
         if (l.animator) l.animator->set_enabled(true);
-        Ref<Transform> tr = l.deform_transform;
-        const float y0 = tr->localPosition().y;
-        const float a0 = l.material ? l.material->GetFloat("_VtxAmp") : 0;
-        float p = 0;
-        while (p < 1) {
-            if (!tr) co_return;
-            const float k = Mathf::Clamp01(p);
-            Vector3 lp = tr->localPosition();
-            tr->set_localPosition({lp.x, y0 + k * (-2.918f - y0), lp.z});
-            if (l.material) l.material->SetFloat("_VtxAmp", a0 + k * (0.02f - a0));
-            co_await NextFrame();
-            p += 3.5f * Time::deltaTime();
-        }
+        co_await MoveLip(l, -2.918f, 0.02f, 3.5f);
+        if (!l.deform_transform) co_return;
         co_await Wait(0.01f);
     }
 }
@@ -400,20 +405,9 @@ Routine DragOnXZ::_LipStretchEnd() {
         if (!l.deform_transform) continue;
         if (l.childLip) l.childLip->isMoveing = false;
         if (l.animator) l.animator->set_enabled(false);
-        Ref<Transform> tr = l.deform_transform;
-        const float y0 = tr->localPosition().y;
-        const float a0 = l.material ? l.material->GetFloat("_VtxAmp") : 0;
-        float p = 0;
-        while (p < 1) {
-            if (!tr) co_return;
-            const float k = Mathf::Clamp01(p);
-            Vector3 lp = tr->localPosition();
-            tr->set_localPosition({lp.x, y0 + k * (l.saveValue - y0), lp.z});
-            if (l.material) l.material->SetFloat("_VtxAmp", a0 * (1 - k));
-            co_await NextFrame();
-            p += 4.5f * Time::deltaTime();
-        }
-        if (tr) tr->set_localPosition(l.savedPos);
+        co_await MoveLip(l, l.saveValue, 0, 4.5f);
+        if (!l.deform_transform) co_return;
+        l.deform_transform->set_localPosition(l.savedPos);
         co_await Wait(0.01f);
     }
 }

@@ -109,6 +109,7 @@ class DragOnXZ : public engine::Behaviour {
     void DisAbleOtherImg(int index);
     void CheckForOtherLips();
     void EffectOnBg();
+    engine::Routine MoveLip(Lip& l, float toY, float toAmp, float speed);
     engine::Routine _LipStretchStart();
     engine::Routine _LipStretchEnd();
     // The stretch of the pull: 0 at rest, 1 at the lowest point.
