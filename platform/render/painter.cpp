@@ -299,6 +299,46 @@ std::vector<int> TriangulatePolygon(std::span<const Vector2> p) {
     return out;
 }
 
+// ---- clipping ----
+int ClipTriangleToRect(const Vertex& a, const Vertex& b, const Vertex& c, Rect rect, Vertex out[7]) {
+    // Sutherland-Hodgman against the four sides: each side adds at most one corner
+    Vertex buf[7];
+    Vertex* in = out;
+    Vertex* next = buf;
+    in[0] = a, in[1] = b, in[2] = c;
+    int n = 3;
+    for (int side = 0; side < 4 && n > 0; ++side) {
+        auto inside = [&](const Vertex& v) {
+            switch (side) {
+                case 0: return v.pos.x - rect.x;
+                case 1: return rect.xMax() - v.pos.x;
+                case 2: return v.pos.y - rect.y;
+                default: return rect.yMax() - v.pos.y;
+            }
+        };
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const Vertex& p = in[i];
+            const Vertex& q = in[(i + 1) % n];
+            float dp = inside(p), dq = inside(q);
+            if (dp >= 0) next[m++] = p;
+            if ((dp >= 0) != (dq >= 0)) {
+                float t = dp / (dp - dq);
+                Vertex& r = next[m++];
+                r.pos = p.pos + (q.pos - p.pos) * t;
+                r.color = Color(p.color.r + (q.color.r - p.color.r) * t, p.color.g + (q.color.g - p.color.g) * t,
+                                p.color.b + (q.color.b - p.color.b) * t, p.color.a + (q.color.a - p.color.a) * t);
+                r.uv = p.uv + (q.uv - p.uv) * t;
+            }
+        }
+        n = m < 3 ? 0 : m;
+        std::swap(in, next);
+    }
+    if (in != out)
+        for (int i = 0; i < n; ++i) out[i] = in[i];
+    return n;
+}
+
 }  // namespace engine
 
 namespace engine {

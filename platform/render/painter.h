@@ -136,6 +136,11 @@ protected:
 // Splits a simple polygon into triangles (ear clipping); indices into points.
 std::vector<int> TriangulatePolygon(std::span<const Vector2> points);
 
+// The part of triangle a, b, c inside rect, as a convex polygon in out (at most 7 corners; colour and texture
+// coordinates interpolated along the edges, as a rasteriser interpolates them); returns its corner count, 0 when
+// nothing is inside.
+int ClipTriangleToRect(const Vertex& a, const Vertex& b, const Vertex& c, Rect rect, Vertex out[7]);
+
 // A painter that draws nothing: headless runs and benches.
 class NullPainter : public Painter {
 public:

@@ -174,6 +174,10 @@ public:
         texOpaque_ = !t || texOpaque;
         idx_.clear();
         verts_.clear();
+        if (gpu_) {
+            DrawOnGpu(tex, t, W, H, v, idx);
+            return;
+        }
         int n = (int)v.size();
         // An opaque triangle blends to itself: runs of them are drawn without the per-pixel blend.
         const bool canSkipBlend = blend_ == BlendMode::Alpha && texOpaque_;
@@ -181,8 +185,7 @@ public:
             int a = idx[i], b = idx[i + 1], c = idx[i + 2];
             if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
             // rectangles go through the blitters: far faster than triangles on the software renderer
-            if (i + 5 < idx.size() && idx[i + 3] == a && idx[i + 4] == c && idx[i + 5] >= 0 && idx[i + 5] < n &&
-                DrawRect(tex, t, W, H, v[a], v[b], v[c], v[idx[i + 5]])) {
+            if (IsRectPair(idx, i, n) && DrawRect(tex, t, W, H, v[a], v[b], v[c], v[idx[i + 5]])) {
                 i += 3;
                 continue;
             }
@@ -236,6 +239,45 @@ private:
         o.color = {c.r, c.g, c.b, c.a};
         o.tex_coord = {v.uv.x, 1 - v.uv.y};
         return o;
+    }
+    // Whether the triangles at i and i + 3 are a, b, c and a, c, d: a quad DrawRect may draw in one go.
+    static bool IsRectPair(std::span<const int> idx, size_t i, int n) {
+        return i + 5 < idx.size() && idx[i + 3] == idx[i] && idx[i + 4] == idx[i + 2] && idx[i + 5] >= 0 &&
+               idx[i + 5] < n;
+    }
+    // On a GPU renderer the triangles between rectangles go out in one draw call, blended: an opaque pixel
+    // blends to itself exactly, and a draw call costs more than blending. Triangles reaching past the frame are cut
+    // a hair inside its edges first, so that the driver never clips: Mesa's software GL sends a whole draw down its
+    // slow clipping path for one corner outside the view. No pixel centre lies that close to an edge, so the same
+    // pixels are drawn. Rectangles keep their copies, whose texture sampling differs slightly from triangles'.
+    void DrawOnGpu(const Texture* tex, SDL_Texture* t, int W, int H, std::span<const Vertex> v,
+                   std::span<const int> idx) {
+        constexpr float kInside = 1.f / 64;
+        const Rect frame{kInside, kInside, kReferenceWidth - 2 * kInside, kReferenceHeight - 2 * kInside};
+        auto outside = [&](const Vertex& p) {
+            return !(p.pos.x >= frame.x && p.pos.x <= frame.xMax() && p.pos.y >= frame.y && p.pos.y <= frame.yMax());
+        };
+        auto add = [&](const Vertex& p) {
+            idx_.push_back((int)verts_.size());
+            verts_.push_back(ToSdl(p));
+        };
+        const int n = (int)v.size();
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+            int a = idx[i], b = idx[i + 1], c = idx[i + 2];
+            if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+            if (IsRectPair(idx, i, n) && DrawRect(tex, t, W, H, v[a], v[b], v[c], v[idx[i + 5]])) {
+                i += 3;
+                continue;
+            }
+            if (!outside(v[a]) && !outside(v[b]) && !outside(v[c])) {
+                add(v[a]), add(v[b]), add(v[c]);
+                continue;
+            }
+            Vertex part[7];
+            int m = ClipTriangleToRect(v[a], v[b], v[c], frame, part);
+            for (int k = 1; k + 1 < m; ++k) add(part[0]), add(part[k]), add(part[k + 1]);
+        }
+        FlushTriangles(t);
     }
     // Draws the queued triangles: a run of opaque ones without blending (the renderer takes the blend mode with
     // each draw, so the texture's or the colour's mode is set back at once).
@@ -597,6 +639,7 @@ private:
 protected:
     bool prepareCopies_ = true;  // the software renderer's choice; a GPU stretches and tints for free
     bool toWindow_ = false;      // drawing straight into the window (letterboxed by a logical size)
+    bool gpu_ = false;           // the renderer is not SDL's software one (see DrawOnGpu)
     bool ownBytes_ = false;      // textures take the pictures' own bytes: no swizzled copy on each upload
 
     // Recording: a frame's draws are kept as a list, so that a frame like the last one is not drawn again and
@@ -832,6 +875,8 @@ public:
         prepareCopies_ = false;
         toWindow_ = true;
         ownBytes_ = true;
+        SDL_RendererInfo info;
+        gpu_ = SDL_GetRendererInfo(r_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
         SDL_RenderSetLogicalSize(r_, kReferenceWidth, kReferenceHeight);
     }
     void BeginFrame() override {

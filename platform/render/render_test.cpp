@@ -577,3 +577,50 @@ TEST_F(RenderTest, MeshTrianglesBeyondTheViewAreDropped) {
         EXPECT_EQ(mr->isVisible(), c.seen);
     }
 }
+
+// Triangles cut to a rectangle keep the inside part whole: its area, and colours and texture coordinates that
+// follow the same plane as the uncut triangle's (what a rasteriser interpolates), at every new corner.
+TEST(ClipTriangleToRectTest, KeepsTheInsidePartAndItsInterpolation) {
+    const Rect frame{0, 0, 100, 50};
+    auto area = [](const Vertex* p, int n) {
+        float a = 0;
+        for (int i = 0; i < n; ++i) a += p[i].pos.x * p[(i + 1) % n].pos.y - p[(i + 1) % n].pos.x * p[i].pos.y;
+        return std::fabs(a) / 2;
+    };
+    struct Case {
+        const char* name;
+        Vector2 a, b, c;
+        int corners;
+        float area;
+    } cases[] = {
+        {"inside", {10, 10}, {40, 10}, {10, 40}, 3, 450},
+        {"outside", {-30, -30}, {-10, -30}, {-10, -5}, 0, 0},
+        {"covers the frame", {-500, -500}, {900, -500}, {-500, 900}, 4, 5000},
+        {"one corner out", {50, 25}, {150, 25}, {50, 45}, 4, 750},
+        {"crosses three sides", {-50, 10}, {150, 10}, {50, 60}, 6, 3550},
+        {"edge on the frame", {0, 0}, {100, 0}, {0, 50}, 3, 2500},
+    };
+    for (const Case& k : cases) {
+        Vertex a{k.a, Color(1, 0, 0, 1), {0, 0}}, b{k.b, Color(0, 1, 0, 0.5f), {1, 0}}, c{k.c, Color(0, 0, 1, 0), {0, 1}};
+        Vertex out[7];
+        int n = ClipTriangleToRect(a, b, c, frame, out);
+        EXPECT_EQ(n, k.corners) << k.name;
+        EXPECT_NEAR(area(out, n), k.area, 0.05f) << k.name;
+        // barycentric weights of each corner in the uncut triangle give back its colour and uv
+        float d = (b.pos.y - c.pos.y) * (a.pos.x - c.pos.x) + (c.pos.x - b.pos.x) * (a.pos.y - c.pos.y);
+        for (int i = 0; i < n; ++i) {
+            const Vertex& p = out[i];
+            EXPECT_TRUE(p.pos.x >= frame.x - 1e-3f && p.pos.x <= frame.xMax() + 1e-3f && p.pos.y >= frame.y - 1e-3f &&
+                        p.pos.y <= frame.yMax() + 1e-3f) << k.name << " corner " << i;
+            float wa = ((b.pos.y - c.pos.y) * (p.pos.x - c.pos.x) + (c.pos.x - b.pos.x) * (p.pos.y - c.pos.y)) / d;
+            float wb = ((c.pos.y - a.pos.y) * (p.pos.x - c.pos.x) + (a.pos.x - c.pos.x) * (p.pos.y - c.pos.y)) / d;
+            float wc = 1 - wa - wb;
+            EXPECT_NEAR(p.color.r, wa, 1e-4f) << k.name;
+            EXPECT_NEAR(p.color.g, wb, 1e-4f) << k.name;
+            EXPECT_NEAR(p.color.b, wc, 1e-4f) << k.name;
+            EXPECT_NEAR(p.color.a, wa + 0.5f * wb, 1e-4f) << k.name;
+            EXPECT_NEAR(p.uv.x, wb, 1e-4f) << k.name;
+            EXPECT_NEAR(p.uv.y, wc, 1e-4f) << k.name;
+        }
+    }
+}

@@ -7,7 +7,14 @@ namespace engine {
 
 namespace {
 std::atomic<uint64_t> g_nextTextureId{1};
-uint8_t To8(float v) { return (uint8_t)std::lround(Mathf::Clamp01(v) * 255.f); }
+// std::lround's result without its library call (a window frame converts every vertex colour): for x in 0..255,
+// x - floor(x) is exact, so rounding half up is the same as lround's half away from zero; NaN gives 0, as there.
+uint8_t To8(float v) {
+    float x = Mathf::Clamp01(v) * 255.f;
+    if (!(x >= 0)) return 0;
+    int r = (int)x;
+    return (uint8_t)(r + (x - (float)r >= 0.5f ? 1 : 0));
+}
 }  // namespace
 
 Rgba8 ToRgba8(Color c) { return {To8(c.r), To8(c.g), To8(c.b), To8(c.a)}; }
