@@ -16,37 +16,40 @@ int main(int argc, char** argv) {
     const float kPx = 30.f;
     const float kFrame = 1.f / 60;
     auto ctx = std::make_unique<Context>();
-    ctx->registry().AddScene(0, "Scene", [] {});
+    std::vector<Rigidbody2D*> bodies;
+    // Built as a game's scene is: the components come up together at the build's end, so each body is made
+    // once with its box, in the peers' order (ground first, then body and box by box).
+    ctx->registry().AddScene(0, "Scene", [&] {
+        auto material = std::make_shared<PhysicsMaterial2D>();
+        material->friction = 0.2f;  // the peers' fixture default
+        auto* ground = GameObject::Create("ground");
+        ground->transform()->set_position({400 / kPx, -620 / kPx, 0});
+        auto* gc = ground->AddComponent<BoxCollider2D>();
+        gc->set_size({10000 / kPx, 40 / kPx});
+        gc->set_sharedMaterial(material);
+
+        for (int row = 0; row < 20; ++row)
+            for (int col = 0; col < 25; ++col) {
+                auto* g = GameObject::Create("box");
+                float x = 400 - 12 * 24 + col * 24 + (row % 2) * 11;
+                float y = 450 - row * 30;
+                g->transform()->set_position({x / kPx, -y / kPx, 0});
+                auto* c = g->AddComponent<BoxCollider2D>();
+                c->set_size({20 / kPx, 20 / kPx});
+                c->set_sharedMaterial(material);
+                auto* rb = g->AddComponent<Rigidbody2D>();
+                rb->set_mass((20 / kPx) * (20 / kPx));  // density 1, as the peers' boxes
+                rb->set_angularDrag(0);  // the peers' bodies have no angular damping
+                bodies.push_back(rb);
+            }
+    });
     ctx->LoadSceneNow(0);
     ctx->time().fixedDeltaTime = kFrame;
     auto& world = ctx->GetSystem<Physics2DWorld>();
     world.gravity = {0, -9.81f};
     world.velocityIterations = 8;
     world.positionIterations = 3;
-
-    auto material = std::make_shared<PhysicsMaterial2D>();
-    material->friction = 0.2f;  // the peers' fixture default
-    auto* ground = GameObject::Create("ground");
-    ground->transform()->set_position({400 / kPx, -620 / kPx, 0});
-    auto* gc = ground->AddComponent<BoxCollider2D>();
-    gc->set_size({10000 / kPx, 40 / kPx});
-    gc->set_sharedMaterial(material);
-
-    std::vector<Rigidbody2D*> bodies;
-    for (int row = 0; row < 20; ++row)
-        for (int col = 0; col < 25; ++col) {
-            auto* g = GameObject::Create("box");
-            float x = 400 - 12 * 24 + col * 24 + (row % 2) * 11;
-            float y = 450 - row * 30;
-            g->transform()->set_position({x / kPx, -y / kPx, 0});
-            auto* c = g->AddComponent<BoxCollider2D>();
-            c->set_size({20 / kPx, 20 / kPx});
-            c->set_sharedMaterial(material);
-            auto* rb = g->AddComponent<Rigidbody2D>();
-            rb->set_mass((20 / kPx) * (20 / kPx));  // density 1, as the peers' boxes
-            bodies.push_back(rb);
-        }
-    ctx->Frame(0);  // wakes the components; no step at zero time
+    ctx->Frame(0);  // the first frame's start-up; no step at zero time
 
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < steps; ++i) ctx->Frame(kFrame);

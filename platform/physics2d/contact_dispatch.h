@@ -1,4 +1,4 @@
-// Handing a contact to the behaviours that hear it, and the table of touching pairs; shared by the 2D and 3D worlds.
+// Handing a contact to its listeners, and the touching-pair tables: scanned each step (3D) or counted (2D).
 #pragma once
 #include <algorithm>
 #include <bit>
@@ -209,6 +209,12 @@ public:
         for (auto& s : slots_) s = Slot{};
         size_ = 0;
     }
+    // fn(key, value) for every entry, in no particular order; fn must not add or erase.
+    template <class Fn>
+    void ForEach(Fn fn) {
+        for (auto& s : slots_)
+            if (s.key != 0) fn(s.key, *s.value);
+    }
 
 private:
     struct Slot {
@@ -234,6 +240,26 @@ private:
     size_t size_ = 0, mask_ = 0;
     int shift_ = 64;
 };
+
+// A pair's key: ids are positive, so the key's order is that of the (lower, higher) id pair.
+template <class C>
+std::uint64_t ContactKey(const C* x, const C* y) {
+    auto lo = (std::uint32_t)std::min(x->instanceId(), y->instanceId());
+    auto hi = (std::uint32_t)std::max(x->instanceId(), y->instanceId());
+    return (std::uint64_t)lo << 32 | hi;
+}
+
+// Hands a pair's exit to both sides, its contact points cleared; the second side only while both live.
+template <class PairT, class Fn>
+void DeliverPairExit(PairT& p, Fn& deliver) {
+    auto* a = p.a.get();
+    auto* b = p.b.get();
+    if (!a || !b) return;
+    p.points.clear();
+    int kind = p.trigger ? 0 : 1;
+    deliver(a, b, p, true, kind, 2);
+    if (p.a && p.b) deliver(b, a, p, false, kind, 2);
+}
 
 // The touching pairs of a world, kept from step to step so that a steady pile costs no allocation. A step
 // calls BeginStep, Touch for every pair it finds, then Deliver: pairs not touched again end (exit) and are
@@ -345,14 +371,9 @@ public:
     }
 
 private:
-    // Ids are positive: the key's order is that of the (lower, higher) id pair.
     using Key = std::uint64_t;
     template <class C>
-    static Key KeyOf(const C* x, const C* y) {
-        auto lo = (std::uint32_t)std::min(x->instanceId(), y->instanceId());
-        auto hi = (std::uint32_t)std::max(x->instanceId(), y->instanceId());
-        return (Key)lo << 32 | hi;
-    }
+    static Key KeyOf(const C* x, const C* y) { return ContactKey(x, y); }
     template <class C>
     PairT& Add(C* x, C* y) {
         if (x->instanceId() > y->instanceId()) std::swap(x, y);
@@ -388,15 +409,7 @@ private:
         sorted_ = kept;
     }
     template <class Fn>
-    static void DeliverExit(PairT& p, Fn& deliver) {
-        auto* a = p.a.get();
-        auto* b = p.b.get();
-        if (!a || !b) return;
-        p.points.clear();
-        int kind = p.trigger ? 0 : 1;
-        deliver(a, b, p, true, kind, 2);
-        if (p.a && p.b) deliver(b, a, p, false, kind, 2);
-    }
+    static void DeliverExit(PairT& p, Fn& deliver) { DeliverPairExit(p, deliver); }
     StableKeyMap<PairT> pairs_;
     std::vector<std::pair<Key, PairT*>> order_;  // every pair; the first sorted_ in key order
     size_t sorted_ = 0;
@@ -408,6 +421,231 @@ private:
     std::vector<Event> events_;
     unsigned changes_ = 0;  // pairs added or dropped
     std::vector<std::pair<Key, PairT>> exits_;
+    unsigned stamp_ = 0;
+};
+
+
+// The touching pairs of a world whose engine reports each contact as it begins and ends touching (Begin,
+// End), so that a step costs what began, ended or is heard, not every pair: the engine's pairs are counted,
+// the ones it doesn't make are touched for one step at a time (Touch, between BeginStep and Deliver).
+// Deliver hands out what ContactTable's would for the same touches: enters and stays in key order, then
+// exits in key order. PairT holds what ContactTable's does, and int touches and bool listed.
+template <class PairT>
+class CountedContactTable {
+public:
+    using Key = std::uint64_t;
+    template <class C>
+    void Begin(C* x, C* y) {
+        Key k = ContactKey(x, y);
+        PairT* p = pairs_.find(k);
+        if (!p) p = &Add(x, y, k);
+        if (p->touches++ == 0) begun_.push_back(k);
+    }
+    template <class C>
+    void End(const C* x, const C* y) {
+        Key k = ContactKey(x, y);
+        PairT* p = pairs_.find(k);
+        if (p && p->touches > 0 && --p->touches == 0) ended_.push_back(k);
+    }
+    void BeginStep() { ++stamp_; }
+    // The pair of x and y, marked as touching in this step; first is true on its first touch of the step.
+    template <class C>
+    PairT& Touch(C* x, C* y, bool& first) {
+        Key k = ContactKey(x, y);
+        PairT* p = pairs_.find(k);
+        if (!p) p = &Add(x, y, k);
+        first = p->stamp != stamp_;
+        if (first) stamped_.push_back(k);
+        p->stamp = stamp_;
+        return *p;
+    }
+    template <class C>
+    bool Contains(const C* x, const C* y) const { return pairs_.find(ContactKey(x, y)) != nullptr; }
+    template <class C>
+    bool TouchingNow(const C* x, const C* y) const {
+        const PairT* p = pairs_.find(ContactKey(x, y));
+        return p && (p->touches > 0 || p->stamp == stamp_);
+    }
+
+    // After the step: pairs that touch no more end, and the new and the heard pairs get their calls.
+    // hear(pair) works out what a pair's sides hear (ContactTable::Hear); prepare(pair) readies a pair
+    // that may be called (its contact points and velocity) before any callback runs, as a scan would.
+    template <class C, class Hear, class Prepare, class Fn>
+    void DeliverHeard(HearingCache& hearing, const ContactHooks& hooks, Hear hear, Prepare prepare,
+                      Fn deliver) {
+        auto call = [&](C* s, C* o, PairT& p, bool selfIsA, int kind, int phase) {
+            if (hearing.Of(s) & hooks.hook[kind][phase]) deliver(s, o, p, selfIsA, kind, phase);
+        };
+        // Pairs that may have stopped touching: their count fell to zero, or the step before touched them.
+        // Callbacks below may end more; those wait for the next step.
+        keys_.swap(ended_);
+        ended_.clear();
+        keys_.insert(keys_.end(), stampedBefore_.begin(), stampedBefore_.end());
+        std::sort(keys_.begin(), keys_.end());
+        keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
+        exits_.clear();
+        for (Key k : keys_) {
+            PairT* p = pairs_.find(k);
+            if (!p || p->touches > 0 || p->stamp == stamp_) continue;
+            if (p->entered) exits_.emplace_back(k, std::move(*p));
+            Erase(k, *p);
+        }
+        // What the sides hear: every pair again once anything could have added a listener, else the
+        // pairs that began.
+        unsigned epoch = hearing.Epoch();
+        if (epoch != heardEpoch_) {
+            heardEpoch_ = epoch;
+            pairs_.ForEach([&](Key, PairT& p) { hear(p); });
+            heardDirty_ = true;
+        } else {
+            auto listen = [&](Key k) {
+                PairT* p = pairs_.find(k);
+                if (!p) return;
+                hear(*p);
+                if (p->heard && !p->listed) {
+                    p->listed = true;
+                    heardAdded_.push_back({k, p});
+                }
+            };
+            for (Key k : begun_) listen(k);
+            for (Key k : stamped_) listen(k);
+        }
+        begun_.clear();
+        stampedBefore_.swap(stamped_);
+        stamped_.clear();
+        if (heardDirty_) {
+            heardDirty_ = false;
+            heard_.clear();
+            heardAdded_.clear();
+            pairs_.ForEach([&](Key k, PairT& p) {
+                p.listed = p.heard;
+                if (p.heard) heard_.push_back({k, &p});
+            });
+            std::sort(heard_.begin(), heard_.end(), ByKey);
+        } else if (!heardAdded_.empty()) {
+            size_t n = heard_.size();
+            std::sort(heardAdded_.begin(), heardAdded_.end(), ByKey);
+            heard_.insert(heard_.end(), heardAdded_.begin(), heardAdded_.end());
+            std::inplace_merge(heard_.begin(), heard_.begin() + (long)n, heard_.end(), ByKey);
+            heardAdded_.clear();
+        }
+        // The calls: the new pairs and the heard ones, in key order.
+        auto gone = [&](const auto& kp) { return !pairs_.find(kp.first); };
+        fresh_.erase(std::remove_if(fresh_.begin(), fresh_.end(), gone), fresh_.end());
+        std::sort(fresh_.begin(), fresh_.end(), ByKey);
+        events_.clear();
+        size_t i = 0, j = 0;
+        while (i < fresh_.size() || j < heard_.size()) {
+            bool takeFresh = j == heard_.size() || (i < fresh_.size() && fresh_[i].first <= heard_[j].first);
+            auto [k, p] = takeFresh ? fresh_[i++] : heard_[j++];
+            if (events_.empty() || events_.back().key != k) events_.push_back({k, p, !p->entered});
+        }
+        fresh_.clear();
+        for (const Event& e : events_) prepare(*e.pair);
+        unsigned changes = changes_;
+        auto find = [&](const Event& e) -> PairT* {
+            if (changes == changes_) return e.pair;
+            return pairs_.find(e.key);
+        };
+        bool all = false;
+        for (size_t n = 0; n < events_.size(); ++n) {
+            const Event e = events_[n];
+            if (PairT* p = find(e)) {
+                if (e.enter) p->entered = true;
+                if (p->heard || p->heardAt != epoch || hearing.Epoch() != epoch) {
+                    auto* a = p->a.get();
+                    auto* b = p->b.get();
+                    if (a && b) {
+                        int kind = p->trigger ? 0 : 1, phase = e.enter ? 0 : 1;
+                        call(a, b, *p, true, kind, phase);
+                        p = find(e);
+                        if (p && p->a && p->b) call(b, a, *p, false, kind, phase);
+                    }
+                }
+            }
+            if (!all && hearing.Epoch() != epoch) {
+                // A callback may have added a listener: every pair after this one may be heard now.
+                all = true;
+                events_.resize(n + 1);
+                pairs_.ForEach([&](Key k, PairT& p) {
+                    if (k > e.key) events_.push_back({k, &p, !p.entered});
+                });
+                std::sort(events_.begin() + (long)n + 1, events_.end(),
+                          [](const Event& l, const Event& r) { return l.key < r.key; });
+                changes = changes_;
+            }
+        }
+        for (auto& kp : exits_) DeliverPairExit(kp.second, call);
+    }
+
+    // Drops every pair of c; with fireExits, the ones that had begun end (exit) at once, in key order.
+    template <class C, class Fn>
+    void Remove(const C* c, bool fireExits, Fn deliver) {
+        std::vector<Key> mine;
+        pairs_.ForEach([&](Key k, PairT& p) {
+            if (p.a.get() == c || p.b.get() == c) mine.push_back(k);
+        });
+        std::sort(mine.begin(), mine.end());
+        std::vector<PairT> gone;
+        for (Key k : mine) {
+            PairT& p = *pairs_.find(k);
+            if (p.entered) gone.push_back(std::move(p));
+            Erase(k, p);
+        }
+        if (fireExits)
+            for (auto& p : gone) DeliverPairExit(p, deliver);
+    }
+    size_t size() const { return pairs_.size(); }
+    bool empty() const { return pairs_.empty(); }
+    void clear() {
+        ++changes_;
+        pairs_.clear();
+        ended_.clear();
+        begun_.clear();
+        stamped_.clear();
+        stampedBefore_.clear();
+        fresh_.clear();
+        heard_.clear();
+        heardAdded_.clear();
+        heardDirty_ = false;
+    }
+
+private:
+    template <class C>
+    PairT& Add(C* x, C* y, Key k) {
+        if (x->instanceId() > y->instanceId()) std::swap(x, y);
+        PairT& p = *pairs_.try_emplace(k).first;
+        p.a = x;
+        p.b = y;
+        fresh_.push_back({k, &p});
+        ++changes_;
+        return p;
+    }
+    void Erase(Key k, const PairT& p) {
+        if (p.listed) heardDirty_ = true;  // heard_ holds it
+        pairs_.erase(k);
+        ++changes_;
+    }
+    static bool ByKey(const std::pair<Key, PairT*>& l, const std::pair<Key, PairT*>& r) {
+        return l.first < r.first;
+    }
+    StableKeyMap<PairT> pairs_;
+    std::vector<Key> ended_, begun_;            // counts that fell to zero or rose from it since the delivery
+    std::vector<Key> stamped_, stampedBefore_;  // touched in this step and in the one before
+    std::vector<Key> keys_;
+    std::vector<std::pair<Key, PairT*>> fresh_;       // added since the last delivery
+    std::vector<std::pair<Key, PairT*>> heard_;       // the pairs a side hears, in key order
+    std::vector<std::pair<Key, PairT*>> heardAdded_;  // heard since heard_ was last merged
+    bool heardDirty_ = false;                         // a listed pair went: build heard_ again
+    unsigned heardEpoch_ = 0;
+    struct Event {
+        Key key;
+        PairT* pair;
+        bool enter;
+    };
+    std::vector<Event> events_;
+    std::vector<std::pair<Key, PairT>> exits_;
+    unsigned changes_ = 0;  // pairs added or dropped
     unsigned stamp_ = 0;
 };
 

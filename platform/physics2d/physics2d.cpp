@@ -164,7 +164,8 @@ struct Contacts2D {
     }
 };
 
-struct Physics2DWorld::Impl : b2ContactFilter {
+// The contact filter, and the listener that counts each pair's touching contacts as Box2D reports them.
+struct Physics2DWorld::Impl : b2ContactFilter, b2ContactListener {
     Physics2DWorld* owner = nullptr;
     std::unique_ptr<b2World> world;
 
@@ -172,8 +173,20 @@ struct Physics2DWorld::Impl : b2ContactFilter {
         if (!world) {
             world = std::make_unique<b2World>(B(owner->gravity));
             world->SetContactFilter(this);
+            world->SetContactListener(this);
         }
         return *world;
+    }
+    void BeginContact(b2Contact* k) override {
+        Collider2D* ca = ColliderOf(k->GetFixtureA());
+        Collider2D* cb = ColliderOf(k->GetFixtureB());
+        if (ca && cb && ca != cb) owner->pairs_.Begin(ca, cb);
+    }
+    // Also as a touching contact goes with its fixture, outside the step.
+    void EndContact(b2Contact* k) override {
+        Collider2D* ca = ColliderOf(k->GetFixtureA());
+        Collider2D* cb = ColliderOf(k->GetFixtureB());
+        if (ca && cb && ca != cb) owner->pairs_.End(ca, cb);
     }
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         Collider2D* ca = ColliderOf(a);
@@ -491,6 +504,7 @@ void Rigidbody2D::WakeUp() {
 // ---- the world ----
 Physics2DWorld::Physics2DWorld() : gravity(0, -9.81f), impl_(std::make_unique<Impl>()) { impl_->owner = this; }
 Physics2DWorld::~Physics2DWorld() {
+    if (impl_->world) impl_->world->SetContactListener(nullptr);
     // Components may outlive the world in a torn-down context: cut their links first.
     for (Collider2D* c : colliders_) {
         c->world_ = nullptr;
@@ -621,6 +635,10 @@ void Physics2DWorld::RemoveCollider(Collider2D* c, bool fireExits) {
     ++edits_;
     DestroyFixtures(c);
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+    if (c->inTriggers_) {
+        triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), c), triggers_.end());
+        c->inTriggers_ = false;
+    }
     c->world_ = nullptr;
     c->body_ = nullptr;
     pairs_.Remove(c, fireExits, [this](Collider2D* s, Collider2D* o, Pair& p, bool selfIsA, int kind, int phase) {
@@ -721,6 +739,11 @@ void Physics2DWorld::RebuildCollider(Collider2D* c) {
             }
         }
     }
+    if (c->inTriggers_ != c->isTrigger_) {
+        if (c->isTrigger_) triggers_.push_back(c);
+        else triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), c), triggers_.end());
+        c->inTriggers_ = c->isTrigger_;
+    }
     c->seenVersion_ = ct->version();
     c->seenScale_ = scale;
     c->seenPos_ = cp;
@@ -812,7 +835,11 @@ void Physics2DWorld::Step(float dt) {
         b2Body* b = rb->body_;
         rb->preVelocity_ = V(b->GetLinearVelocity());
         // saved[i] is read back only for a move or a frozen axis
-        if (!rb->hasMove_ && !rb->hasMoveRot_ && rb->constraints_ == RigidbodyConstraints2D::None) continue;
+        if (!rb->hasMove_ && !rb->hasMoveRot_ && rb->constraints_ == RigidbodyConstraints2D::None) {
+            rb->asleep_ = !b->IsAwake();
+            continue;
+        }
+        rb->asleep_ = false;
         saved[i] = {V(b->GetPosition()), V(b->GetLinearVelocity()), b->GetAngularVelocity()};
         if (!b->IsEnabled() || b->GetType() == b2_staticBody) {
             if (b->GetType() == b2_staticBody && (rb->hasMove_ || rb->hasMoveRot_)) {
@@ -851,6 +878,8 @@ void Physics2DWorld::Step(float dt) {
         Rigidbody2D* rb = bodies_[i];
         b2Body* b = rb->body_;
         if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        // Box2D moves no body that sleeps through the step.
+        if (rb->asleep_ && !b->IsAwake()) continue;
         if (rb->hasMove_) b->SetLinearVelocity(B(saved[i].vel));
         if (rb->hasMoveRot_) b->SetAngularVelocity(saved[i].angVel);
         rb->hasMove_ = rb->hasMoveRot_ = false;
@@ -899,26 +928,10 @@ void Physics2DWorld::Step(float dt) {
     }
     if (synced) synced_ = Mark();
 
-    // Touching pairs after the step: Box2D's contacts, then our own pass for the pairs it skips.
+    // Box2D counted its touching pairs as they began and ended; our own pass adds the pairs it skips.
     pairs_.BeginStep();
-    for (b2Contact* k = w.GetContactList(); k; k = k->GetNext()) {
-        if (!k->IsTouching() || !k->IsEnabled()) continue;
-        Collider2D* ca = ColliderOf(k->GetFixtureA());
-        Collider2D* cb = ColliderOf(k->GetFixtureB());
-        if (!ca || !cb || ca == cb) continue;
-        bool first;
-        Pair& p = pairs_.Touch(ca, cb, first);
-        if (first) {
-            p.points.clear();
-            // Contact points cost a manifold each, and only a collision's listeners read them or the velocity.
-            ContactTable<Pair>::Hear(p, ca, cb, ca->isTrigger_ || cb->isTrigger_, hearing_, kHooks2D);
-            if (p.heard && !p.trigger) p.relVel = RelativeVelocity(p.a->body_, p.b->body_, !p.entered);
-        }
-        if (p.trigger || !p.hasPoints) continue;
-        FillPoints(p, k, ca);
-    }
-    for (Collider2D* c : colliders_) {
-        if (!c->isTrigger_ || c->fixtures_.empty()) continue;
+    for (Collider2D* c : triggers_) {
+        if (c->fixtures_.empty()) continue;
         b2Body* body = c->fixtures_.front()->GetBody();
         if (!body->IsEnabled() || body->GetType() == b2_dynamicBody) continue;
         for (b2Fixture* f : c->fixtures_) {
@@ -938,7 +951,7 @@ void Physics2DWorld::Step(float dt) {
                     Collider2D* other = ColliderOf(g);
                     if (gb == body || gb->GetType() == b2_dynamicBody || !other || other == c) continue;
                     if (!impl_->ShouldCollide(f, g)) continue;
-                    if (pairs_.TouchedNow(c, other)) continue;
+                    if (pairs_.TouchingNow(c, other)) continue;
                     bool hit = false;
                     for (int gi = 0; gi < g->GetShape()->GetChildCount() && !hit; ++gi)
                         hit = b2TestOverlap(f->GetShape(), ci, g->GetShape(), gi, body->GetTransform(), gb->GetTransform());
@@ -951,8 +964,22 @@ void Physics2DWorld::Step(float dt) {
             }
         }
     }
-    pairs_.DeliverHeard<Collider2D>(hearing_, kHooks2D, [this](Collider2D* s, Collider2D* o, Pair& p, bool selfIsA,
-                                                              int kind, int phase) { Deliver(s, o, p, selfIsA, kind, phase); });
+    auto hear = [this](Pair& p) {
+        Collider2D* a = p.a.get();
+        Collider2D* b = p.b.get();
+        if (a && b) ContactTable<Pair>::Hear(p, a, b, a->isTrigger_ || b->isTrigger_, hearing_, kHooks2D);
+    };
+    // Contact points cost a manifold each, and only a collision's listeners read them or the velocity.
+    auto prepare = [this](Pair& p) {
+        p.points.clear();
+        if (p.trigger || !p.heard) return;
+        p.relVel = RelativeVelocity(p.a->body_, p.b->body_, !p.entered);
+        if (p.hasPoints) FillPairPoints(p);
+    };
+    auto deliver = [this](Collider2D* s, Collider2D* o, Pair& p, bool selfIsA, int kind, int phase) {
+        Deliver(s, o, p, selfIsA, kind, phase);
+    };
+    pairs_.DeliverHeard<Collider2D>(hearing_, kHooks2D, hear, prepare, deliver);
 }
 
 // Appends the points of one Box2D contact, as seen from the pair's a.
@@ -973,9 +1000,27 @@ void Physics2DWorld::FillPoints(Pair& p, b2Contact* k, Collider2D* ca) {
     }
 }
 
+// Every touching contact of the pair, in the order of Box2D's contact list: a body's own list keeps that
+// order (both put the newest first), so the shorter list of a moving side's body serves.
+void Physics2DWorld::FillPairPoints(Pair& p) {
+    Collider2D* a = p.a.get();
+    Collider2D* b = p.b.get();
+    if (!a || !b || a->fixtures_.empty() || b->fixtures_.empty()) return;
+    b2Body* body = a->fixtures_.front()->GetBody();
+    if (body->GetType() == b2_staticBody) body = b->fixtures_.front()->GetBody();
+    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+        b2Contact* k = e->contact;
+        if (!k->IsTouching() || !k->IsEnabled()) continue;
+        Collider2D* ca = ColliderOf(k->GetFixtureA());
+        Collider2D* cb = ColliderOf(k->GetFixtureB());
+        if ((ca == a && cb == b) || (ca == b && cb == a)) FillPoints(p, k, ca);
+    }
+}
+
 // A listener came up during this step's callbacks: find the pair's contacts again from a's bodies.
 void Physics2DWorld::FillPointsLate(Pair& p) {
     p.hasPoints = true;
+    p.points.clear();  // what an earlier hearing left
     Collider2D* a = p.a.get();
     Collider2D* b = p.b.get();
     if (!a || !b) return;

@@ -150,7 +150,7 @@ private:
     Vector3 seenPos_;
     float seenAngle_ = 0;
     int seenLayer_ = -1;
-    bool seenTrigger_ = false;
+    bool inTriggers_ = false;  // listed in the world's triggers_
     bool rectTransform_ = false;  // read once: an object's kind of transform never changes
 };
 
@@ -303,6 +303,7 @@ private:
     unsigned writtenFrom_ = ~0u, writtenTo_ = ~0u;
     bool rectTransform_ = false;  // read once: an object's kind of transform never changes
     Vector2 preVelocity_;
+    bool asleep_ = false;  // asleep as the step began and left alone by it
 };
 
 // The 2D simulation of one context; made on first use.
@@ -351,6 +352,8 @@ private:
         Ref<Collider2D> a, b;
         bool trigger = false;
         bool entered = false;
+        int touches = 0;         // Box2D's touching contacts of the pair
+        bool listed = false;     // in the table's list of heard pairs
         bool hasPoints = false;  // filled only when a side listens to collisions
         bool heard = false;      // a side takes a hook of the pair's kind
         unsigned heardAt = 0;    // the hearing epoch trigger, heard and hasPoints were worked out in
@@ -359,13 +362,15 @@ private:
         std::vector<ContactPoint2D> points;  // as seen from a
     };
     void FillPoints(Pair& p, b2Contact* k, Collider2D* ca);
+    void FillPairPoints(Pair& p);
     void FillPointsLate(Pair& p);
     void Deliver(Collider2D* self, Collider2D* other, Pair& p, bool selfIsA, int kind, int phase);
     std::unique_ptr<Impl> impl_;
     std::vector<Collider2D*> colliders_;
     std::vector<Rigidbody2D*> bodies_;
-    ContactTable<Pair> pairs_;
+    CountedContactTable<Pair> pairs_;  // counted by Box2D's begin and end reports
     HearingCache hearing_;
+    std::vector<Collider2D*> triggers_;  // for the pass over the trigger pairs Box2D skips
     struct Saved {
         Vector2 pos, vel;
         float angVel;

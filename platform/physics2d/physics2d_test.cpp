@@ -489,6 +489,72 @@ TEST_F(Physics2DTest, ListenersThatComeLateOrHearOnlyStaysGetTheirContactPoints)
     EXPECT_EQ(Context::get().GetSystem<Physics2DWorld>().contactPairCount(), 2u);
 }
 
+// Pairs follow Box2D's reports of contacts beginning and ending. A collider rebuilt between steps loses its
+// contacts at once, but its pairs stand until the next step has looked: one that touches again goes on.
+TEST_F(Physics2DTest, ARebuiltColliderKeepsItsPairsUntilTheNextStep) {
+    auto* ground = Ground();
+    auto* box = Box({0, 0.9f});
+    auto* rec = box->AddComponent<Recorder>();
+    auto* col = box->GetComponent<BoxCollider2D>();
+    auto* groundCol = ground->GetComponent<Collider2D>();
+    Steps(3);
+    ASSERT_EQ(rec->cEnters, 1);
+    col->set_size({1.2f, 1});  // still on the ground
+    EXPECT_TRUE(col->IsTouching(groundCol));
+    Steps(2);
+    EXPECT_EQ(rec->cEnters, 1);
+    EXPECT_EQ(rec->cExits, 0);
+    EXPECT_EQ(rec->cStays, 4);
+    col->set_offset({0, 4});  // the box now hangs high over its body
+    EXPECT_TRUE(col->IsTouching(groundCol));
+    Steps(1);
+    EXPECT_EQ(rec->cExits, 1);
+    EXPECT_FALSE(col->IsTouching(groundCol));
+    EXPECT_EQ(Context::get().GetSystem<Physics2DWorld>().contactPairCount(), 0u);
+}
+
+// The write-back passes over bodies that sleep through a step, not over one that fell asleep in it or one
+// moved while asleep; a sleeping pair still touches, and a listener added to it hears it with its points.
+TEST_F(Physics2DTest, SleepingBodiesKeepTheirPosesAndTheirContacts) {
+    auto* ground = Ground();
+    auto* box = Box({0.2f, 3});
+    box->transform()->set_rotation(Quaternion::Euler(0, 0, 10));
+    auto* rb = box->GetComponent<Rigidbody2D>();
+    for (int i = 0; i < 500 && !rb->IsSleeping(); ++i) Steps(1);
+    ASSERT_TRUE(rb->IsSleeping());
+    EXPECT_EQ(Vector2(box->transform()->position()), rb->position());
+    EXPECT_NEAR(box->transform()->eulerAngles().z, Mathf::Repeat(rb->rotation(), 360), 1e-3f);
+    auto* heard = ground->AddComponent<StayOnly>();
+    Steps(3);
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_EQ(heard->stays, 3);
+    EXPECT_GT(heard->points, 0);
+    rb->MovePosition({6, 4});  // farther than a step may carry it: a jump that leaves it asleep
+    Steps(1);
+    EXPECT_EQ(Vector2(box->transform()->position()), Vector2(6, 4));
+}
+
+// A static trigger over a static collider is found by the world's own pass, as it is turned off and on.
+TEST_F(Physics2DTest, AStaticTriggerOverAStaticColliderFollowsItsTriggerSwitch) {
+    Ground();
+    auto* zone = GameObject::Create("zone");
+    zone->transform()->set_position({0, 0.5f, 0});
+    auto* zoneCol = zone->AddComponent<BoxCollider2D>();
+    zoneCol->set_isTrigger(true);
+    auto* rec = zone->AddComponent<Recorder>();
+    Steps(3);
+    EXPECT_EQ(rec->enters, 1);
+    EXPECT_EQ(rec->stays, 2);
+    zoneCol->set_isTrigger(false);
+    Steps(2);
+    EXPECT_EQ(rec->exits, 1);
+    EXPECT_EQ(rec->stays, 2);
+    zoneCol->set_isTrigger(true);
+    Steps(1);
+    EXPECT_EQ(rec->enters, 2);
+    EXPECT_EQ(rec->cEnters, 0);
+}
+
 TEST_F(Physics2DTest, AGameWithoutBodiesBuildsNoWorld) {
     auto* g = GameObject::Create("plain");
     (void)g;

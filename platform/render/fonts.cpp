@@ -188,7 +188,43 @@ float Ascent(float size) {
     return TTF_FontAscent(s.measure[0]) * size / kMeasureSize;
 }
 
+namespace {
+// Lines split into runs, by style and text: the split and the widths at the measuring size depend on nothing
+// else, so they are found once (the font fallback asks about every glyph) and scaled to each size. A run's
+// width here is the measured width for text, the number of emoji for emoji.
+std::unordered_map<std::string, std::vector<Run>>& Splits() {
+    static std::unordered_map<std::string, std::vector<Run>> m;
+    return m;
+}
+constexpr size_t kSplitLimit = 20000;
+
+std::vector<Run> SplitRunsUncached(std::string_view utf8, FontStyle style);
+}  // namespace
+
 std::vector<Run> SplitRuns(std::string_view utf8, float size, FontStyle style) {
+    std::string key;
+    key.reserve(utf8.size() + 2);
+    key += (char)('0' + (int)style);
+    key += '|';
+    key += utf8;
+    auto& m = Splits();
+    auto it = m.find(key);
+    if (it == m.end()) {
+        if (m.size() > kSplitLimit) m.clear();
+        it = m.emplace(std::move(key), SplitRunsUncached(utf8, style)).first;
+    }
+    std::vector<Run> runs = it->second;
+    const bool ok = S().ok;
+    for (auto& r : runs) {
+        if (r.emoji) r.width = r.width * EmojiAdvance(size);
+        else if (ok) r.width = r.width * size / kMeasureSize;
+        else r.width = r.width * size * 0.55f;
+    }
+    return runs;
+}
+
+namespace {
+std::vector<Run> SplitRunsUncached(std::string_view utf8, FontStyle style) {
     std::vector<Run> runs;
     auto cps = Decode(utf8);
     for (size_t i = 0; i < cps.size(); ++i) {
@@ -208,7 +244,7 @@ std::vector<Run> SplitRuns(std::string_view utf8, float size, FontStyle style) {
             auto rc = Decode(r.text);
             for (size_t k = 0; k < rc.size(); ++k)
                 if (!IsJoiner(rc[k]) && !(k > 0 && rc[k - 1] == 0x200D)) ++count;
-            r.width = count * EmojiAdvance(size);
+            r.width = (float)count;
         } else if (s.ok) {
             std::string key = std::to_string((int)style) + "|" + r.text;
             auto it = s.widths.find(key);
@@ -222,13 +258,14 @@ std::vector<Run> SplitRuns(std::string_view utf8, float size, FontStyle style) {
                 if (s.widths.size() > 20000) s.widths.clear();
                 s.widths[key] = w64;
             }
-            r.width = w64 * size / kMeasureSize;
+            r.width = w64;
         } else {
-            r.width = Decode(r.text).size() * size * 0.55f;
+            r.width = (float)Decode(r.text).size();
         }
     }
     return runs;
 }
+}  // namespace
 
 float TextWidth(std::string_view utf8, float size, FontStyle style) {
     float w = 0;

@@ -107,11 +107,18 @@ void Painter::DrawText(const std::string& utf8, Rect rect, const TextStyle& st) 
     float top = rect.yMax();
     if (row == 1) top = rect.y + rect.height / 2 + lay.size.y / 2;
     else if (row == 2) top = rect.y + lay.size.y;
+    // lines wholly outside the clip draw nothing: they are skipped (a line's glyphs stay well within a line
+    // height of its box)
+    const Rect seen = clip();
+    const float margin = 2 * std::max(lay.lineHeight, st.size);
     for (size_t i = 0; i < lay.lines.size(); ++i) {
         if (lay.lines[i].empty()) continue;
         float lw = lay.widths[i];
         float x = col == 0 ? rect.x : col == 1 ? rect.x + (rect.width - lw) / 2 : rect.xMax() - lw;
         float baseline = top - i * lay.lineHeight - lay.ascent;
+        if (baseline - margin > seen.yMax() || baseline + margin < seen.y || x - margin > seen.xMax() ||
+            x + lw + margin < seen.x)
+            continue;
         DrawTextLine(lay.lines[i], {x, baseline}, st);
     }
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <png.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/render/blend_copy.h"
 #include "platform/render/render_system.h"
 
 namespace engine {
@@ -50,10 +52,12 @@ public:
         ClipChanged();
     }
     void EndFrame() override {
+        LandClear();
         // textures unused for a while are dropped so freed images do not pile up; a prepared copy goes as
         // soon as its sprite changes size or colour
         Drop(cache_, 300);
         Drop(prepared_, 2);
+        DropUnused(copies_);
         for (SDL_Texture* t : doomed_) SDL_DestroyTexture(t);
         doomed_.clear();
     }
@@ -70,6 +74,46 @@ public:
         ClearNow(c, area);
     }
     void ClearNow(Color c, const Rect* area) {
+        if (surface_ && !toWindow_) {
+            SDL_Rect rr = area ? ToPixels(*area) : SDL_Rect{0, 0, surface_->w, surface_->h};
+            if (rr.x <= 0 && rr.y <= 0 && rr.x + rr.w >= surface_->w && rr.y + rr.h >= surface_->h) {
+                pendingClear_ = true;
+                pendingColor_ = c;
+                cleared_ = {0, 0, 0, 0};
+                return;
+            }
+        }
+        LandClear();
+        ClearPixels(c, area);
+    }
+    // A clear of the whole software frame waits: each draw first clears the part of the frame it lands on
+    // (the cleared part grows as one rectangle), and an opaque fill of the whole frame (a background) ends the
+    // wait, so that the pixels under it are written once instead of twice. The rest is cleared at the end.
+    void LandClear() { ClearUnder({0, 0, surface_ ? surface_->w : 0, surface_ ? surface_->h : 0}); }
+    void ClearUnder(SDL_Rect r) {
+        if (!pendingClear_) return;
+        SDL_Rect whole{0, 0, surface_->w, surface_->h}, grown;
+        if (!SDL_IntersectRect(&r, &whole, &r)) return;
+        if (cleared_.w > 0 && cleared_.h > 0) SDL_UnionRect(&cleared_, &r, &grown);
+        else grown = r;
+        // grown less what is cleared already: up to four bands
+        const SDL_Rect& in = cleared_.w > 0 && cleared_.h > 0 ? cleared_ : SDL_Rect{grown.x, grown.y, 0, 0};
+        const SDL_Rect bands[4] = {{grown.x, grown.y, grown.w, in.y - grown.y},
+                                   {grown.x, in.y + in.h, grown.w, grown.y + grown.h - in.y - in.h},
+                                   {grown.x, in.y, in.x - grown.x, in.h},
+                                   {in.x + in.w, in.y, grown.x + grown.w - in.x - in.w, in.h}};
+        Rgba8 k = ToRgba8(pendingColor_);
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, k.r, k.g, k.b, k.a);
+        for (const SDL_Rect& b : bands)
+            if (b.w > 0 && b.h > 0) SDL_RenderFillRect(r_, &b);
+        SDL_SetRenderDrawBlendMode(r_, Blend());  // this lands in the middle of a draw
+        ClipChanged();
+        cleared_ = grown;
+        if (grown.x == 0 && grown.y == 0 && grown.w == whole.w && grown.h == whole.h) pendingClear_ = false;
+    }
+    void ClearPixels(Color c, const Rect* area) {
         Rgba8 k = ToRgba8(c);
         SDL_RenderSetClipRect(r_, nullptr);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -87,6 +131,7 @@ public:
     void DrawGeometry(const Texture* tex, std::span<const Vertex> v, std::span<const int> idx) override {
         if (idx.empty() || v.empty()) return;
         CountDraw(idx.size());
+        if (Beyond(v)) return;  // shows nothing (a list's rows scrolled away)
         bool texOpaque = false;
         SDL_Texture* t = tex ? Upload(*tex, texOpaque) : nullptr;
         if (tex && !t) return;
@@ -110,6 +155,15 @@ public:
             return;
         }
         DrawNow(tex, t, texOpaque, tex ? tex->width() : 0, tex ? tex->height() : 0, v, idx);
+    }
+    // Every vertex lies beyond the same side of the frame.
+    static bool Beyond(std::span<const Vertex> v) {
+        bool left = true, right = true, below = true, above = true;
+        for (const Vertex& p : v) {
+            left &= p.pos.x <= 0, right &= p.pos.x >= kReferenceWidth;
+            below &= p.pos.y <= 0, above &= p.pos.y >= kReferenceHeight;
+        }
+        return left || right || below || above;
     }
     // texOpaque: every pixel of the texture has alpha 255.
     void DrawNow(const Texture* tex, SDL_Texture* t, bool texOpaque, int W, int H, std::span<const Vertex> v,
@@ -187,6 +241,7 @@ private:
     // each draw, so the texture's or the colour's mode is set back at once).
     void FlushTriangles(SDL_Texture* t) {
         if (idx_.empty()) return;
+        LandClear();
         if (runOpaque_) {
             if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
             else SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -216,12 +271,20 @@ private:
         float cross = e1.x * e3.y - e1.y * e3.x;
         bool mirrored = cross < 0;
         float angle = std::atan2(e1.y, e1.x) * kRad2Deg;
-        // rotated copies make a rotated surface per call on the software renderer: triangles win there
-        if (std::fabs(angle) > 1e-3f) return false;
+        // rotated copies make a rotated surface per call on the software renderer: triangles win there, and
+        // our own loop over the frame beats SDL's triangles
+        if (std::fabs(angle) > 1e-3f) return t && DrawTurned(tex, t, W, H, {&a, &b, &c, &d});
         Vector2 center = (a.pos + c.pos) * 0.5f;
         SDL_FRect dst{center.x - l1 / 2, kReferenceHeight - center.y - l3 / 2, l1, l3};
         FlushTriangles(t);
         Rgba8 col = ToRgba8(a.color);
+        if (pendingClear_) {
+            const bool covers = !t && col.a == 255 && (blend_ == BlendMode::Alpha || blend_ == BlendMode::Opaque) &&
+                                clips_.empty() && (int)dst.x <= 0 && (int)dst.y <= 0 &&
+                                (int)dst.x + (int)dst.w >= surface_->w && (int)dst.y + (int)dst.h >= surface_->h;
+            if (covers) pendingClear_ = false;  // every pixel is painted over
+            else ClearUnder(Around(dst));
+        }
         if (!t) {
             // An opaque colour blends to itself: fill it without the per-pixel blend.
             if (surface_ && blend_ == BlendMode::Alpha && col.a < 255) {
@@ -246,6 +309,17 @@ private:
         SDL_Rect src{(int)std::lround(u0 * W), (int)std::lround((1 - v1) * H), 0, 0};
         src.w = std::max(1, (int)std::lround(u1 * W) - src.x);
         src.h = std::max(1, (int)std::lround((1 - v0) * H) - src.y);
+        if (flip == SDL_FLIP_NONE && prepareCopies_ && tex && surface_ && blend_ == BlendMode::Alpha) {
+            // The software renderer's blend, done here: a blit touches only the pixels that show, copies the
+            // opaque runs and blends the rest in loops the compiler widens (SDL's own one goes pixel by pixel).
+            // The renderer copies to whole pixels, so the picture is kept stretched to that size and tinted.
+            const int w = (int)dst.w, h = (int)dst.h;
+            if (const BlendCopy* bc = CpuCopy(*tex, src, w, h, col)) {
+                BlendTarget frame;
+                if (FrameTarget(frame)) bc->Blit(frame, (int)dst.x, (int)dst.y);
+                return true;
+            }
+        }
         if (flip == SDL_FLIP_NONE && prepareCopies_ && tex) {
             // The renderer copies to whole pixels: a copy stretched to that size and tinted blits on SDL's fast
             // path, where a scaled or tinted copy goes through a scratch surface or the slow blitter every draw.
@@ -322,36 +396,79 @@ private:
     // SDL's blended fill of the software renderer, the same sums per pixel, in a loop the compiler can widen:
     // SDL's own one takes a full screen's fill for 12 ms.
     void BlendFill(const SDL_FRect& f, Rgba8 col) {
-        SDL_RenderFlush(r_);  // the queued draws land first
-        SDL_Rect rr{(int)f.x, (int)f.y, std::max((int)f.w, 1), std::max((int)f.h, 1)}, area, clip{0, 0, surface_->w, surface_->h};
-        if (!clips_.empty()) {
-            clip = ToPixels(clips_.back());
-            if (clip.w <= 0 || clip.h <= 0) return;
-            SDL_Rect whole{0, 0, surface_->w, surface_->h};
-            if (!SDL_IntersectRect(&clip, &whole, &clip)) return;
-        }
-        if (!SDL_IntersectRect(&rr, &clip, &area) || col.a == 0) return;
+        SDL_Rect rr{(int)f.x, (int)f.y, std::max((int)f.w, 1), std::max((int)f.h, 1)}, area, clip;
+        if (!FrameClip(clip) || !SDL_IntersectRect(&rr, &clip, &area) || col.a == 0) return;
         const unsigned a = col.a, inva = 255 - a;
         const uint8_t add[4] = {(uint8_t)(col.b * a / 255), (uint8_t)(col.g * a / 255), (uint8_t)(col.r * a / 255),
                                 (uint8_t)a};  // B, G, R, A in memory
         for (int y = area.y; y < area.y + area.h; ++y)
             BlendRow((uint8_t*)surface_->pixels + (size_t)y * surface_->pitch + (size_t)area.x * 4, area.w, inva, add);
     }
-    // The texture's src part stretched to w x h and tinted (SDL's colour and alpha modulation), kept while the
-    // sprite keeps its size and colour.
-    SDL_Texture* Prepared(const Texture& t, const SDL_Rect& src, int w, int h, Rgba8 tint, bool& opaque) {
-        if (w <= 0 || h <= 0 || (long)w * h > (long)kReferenceWidth * kReferenceHeight) return nullptr;
-        uint32_t packedTint = (uint32_t)tint.r << 24 | (uint32_t)tint.g << 16 | (uint32_t)tint.b << 8 | tint.a;
-        PreparedKey key{t.id(), src.x, src.y, src.w, src.h, w, h, packedTint};
-        auto& e = prepared_[key];
-        e.used = frame_;
-        if (e.tex && e.version == t.version()) {
-            opaque = e.opaque;
-            return e.tex;
+    // Where drawing straight into the software renderer's frame may go (the current clip inside the frame), after
+    // the queued draws have landed; false when nothing shows.
+    bool FrameClip(SDL_Rect& clip) {
+        SDL_RenderFlush(r_);
+        clip = {0, 0, surface_->w, surface_->h};
+        if (clips_.empty()) return true;
+        SDL_Rect c = ToPixels(clips_.back());
+        return c.w > 0 && c.h > 0 && SDL_IntersectRect(&c, &clip, &clip);
+    }
+    // The whole pixels a draw into f may touch, with a pixel to spare on each side for the renderer's rounding.
+    static SDL_Rect Around(const SDL_FRect& f) {
+        const int x0 = (int)std::floor(f.x) - 1, y0 = (int)std::floor(f.y) - 1;
+        return {x0, y0, (int)std::ceil(f.x + f.w) + 2 - x0, (int)std::ceil(f.y + f.h) + 2 - y0};
+    }
+    bool FrameTarget(BlendTarget& t) {
+        SDL_Rect clip;
+        if (!FrameClip(clip)) return false;
+        t.pixels = (uint8_t*)surface_->pixels;
+        t.pitch = surface_->pitch;
+        t.clipX = clip.x, t.clipY = clip.y, t.clipW = clip.w, t.clipH = clip.h;
+        return true;
+    }
+    // A rotated or mirrored textured rectangle, blended by our own loop (nearest texel, as SDL's triangles):
+    // false where it does not apply (a window, another blend, texture coordinates that wrap).
+    bool DrawTurned(const Texture* tex, SDL_Texture* t, int W, int H, std::array<const Vertex*, 4> q) {
+        if (!surface_ || !prepareCopies_ || !tex || blend_ != BlendMode::Alpha) return false;
+        for (const Vertex* v : q)
+            if (v->uv.x < -1e-4f || v->uv.y < -1e-4f || v->uv.x > 1.0001f || v->uv.y > 1.0001f) return false;
+        FlushTriangles(t);
+        float x0 = q[0]->pos.x, x1 = x0, y0 = q[0]->pos.y, y1 = y0;
+        for (const Vertex* v : q) {
+            x0 = std::min(x0, v->pos.x), x1 = std::max(x1, v->pos.x);
+            y0 = std::min(y0, v->pos.y), y1 = std::max(y1, v->pos.y);
         }
-        if (!e.tex) {
-            e.tex = SDL_CreateTexture(r_, kFormat, SDL_TEXTUREACCESS_STATIC, w, h);
-            if (!e.tex) return nullptr;
+        ClearUnder(Around({x0, kReferenceHeight - y1, x1 - x0, y1 - y0}));
+        BlendTarget frame;
+        if (!FrameTarget(frame)) return true;
+        // corners to whole pixels and texels (the last texel's at 1), as the renderer's triangles take them
+        int d[8], s[8];
+        for (int i = 0; i < 4; ++i) {
+            d[i * 2] = (int)q[i]->pos.x;
+            d[i * 2 + 1] = (int)(kReferenceHeight - q[i]->pos.y);
+            s[i * 2] = (int)(q[i]->uv.x * (W - 1));
+            s[i * 2 + 1] = (int)((1 - q[i]->uv.y) * (H - 1));
+        }
+        const int d1[6] = {d[0], d[1], d[2], d[3], d[4], d[5]}, s1[6] = {s[0], s[1], s[2], s[3], s[4], s[5]};
+        const int d2[6] = {d[0], d[1], d[4], d[5], d[6], d[7]}, s2[6] = {s[0], s[1], s[4], s[5], s[6], s[7]};
+        const Rgba8 c = ToRgba8(q[0]->color);
+        const uint8_t tint[4] = {c.r, c.g, c.b, c.a};
+        BlendTriangle(frame, tex->pixels().data(), tex->width(), tex->height(), tint, d1, s1);
+        BlendTriangle(frame, tex->pixels().data(), tex->width(), tex->height(), tint, d2, s2);
+        return true;
+    }
+    // The texture's src part as BGRA bytes, stretched to w x h (when that is another size) and tinted (SDL's
+    // colour and alpha modulation): the bytes the renderer's blit would take.
+    bool StretchTinted(const Texture& t, const SDL_Rect& src, int w, int h, Rgba8 tint, std::vector<uint8_t>& out) {
+        const bool tinted = !(tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255);
+        if (w == src.w && h == src.h && !tinted) {
+            if (src.x < 0 || src.y < 0 || src.x + w > t.width() || src.y + h > t.height()) return false;
+            packed_.resize((size_t)w * h * 4);
+            for (int y = 0; y < h; ++y)
+                std::memcpy(&packed_[(size_t)y * w * 4], t.pixels().data() + ((size_t)(src.y + y) * t.width() + src.x) * 4,
+                            (size_t)w * 4);
+            ToFormat(packed_.data(), w * h, out);
+            return true;
         }
         SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(t.pixels().data()), t.width(),
                                                                t.height(), 32, t.width() * 4, SDL_PIXELFORMAT_ABGR8888);
@@ -362,22 +479,59 @@ private:
             ok = (t.pointFilter ? SDL_SoftStretch(from, &src, to, &dst) : SDL_SoftStretchLinear(from, &src, to, &dst)) == 0;
         }
         if (ok) {
-            std::vector<uint8_t> packed((size_t)w * h * 4);
+            packed_.resize((size_t)w * h * 4);
             const unsigned m[4] = {tint.r, tint.g, tint.b, tint.a};
             for (int y = 0; y < h; ++y) {
                 const uint8_t* row = (uint8_t*)to->pixels + (size_t)y * to->pitch;
-                uint8_t* out = &packed[(size_t)y * w * 4];
-                for (int i = 0; i < w * 4; ++i) out[i] = (uint8_t)(row[i] * m[i & 3] / 255);
+                uint8_t* o = &packed_[(size_t)y * w * 4];
+                for (int i = 0; i < w * 4; ++i) o[i] = (uint8_t)(row[i] * m[i & 3] / 255);
             }
-            e.opaque = true;
-            for (size_t i = 3; i < packed.size() && e.opaque; i += 4) e.opaque = packed[i] == 255;
-            opaque = e.opaque;
-            ToFormat(packed.data(), w * h, swizzled_);
-            SDL_UpdateTexture(e.tex, nullptr, swizzled_.data(), w * 4);
-            e.version = t.version();
+            ToFormat(packed_.data(), w * h, out);
         }
         if (from) SDL_FreeSurface(from);
         if (to) SDL_FreeSurface(to);
+        return ok;
+    }
+    // The CPU copy of the texture's src part at w x h with the tint, kept while the sprite keeps its size and
+    // colour; null when it cannot be made.
+    const BlendCopy* CpuCopy(const Texture& t, const SDL_Rect& src, int w, int h, Rgba8 tint) {
+        if (w <= 0 || h <= 0 || (long)w * h > (long)kReferenceWidth * kReferenceHeight) return nullptr;
+        PreparedKey key{t.id(), src.x, src.y, src.w, src.h, w, h, Pack(tint)};
+        auto& e = copies_[key];
+        e.used = frame_;
+        if (!e.copy.empty() && e.version == t.version()) return &e.copy;
+        if (!StretchTinted(t, src, w, h, tint, swizzled_)) {
+            copies_.erase(key);
+            return nullptr;
+        }
+        e.copy.Build(swizzled_.data(), w, h);
+        e.version = t.version();
+        return &e.copy;
+    }
+    static uint32_t Pack(Rgba8 c) { return (uint32_t)c.r << 24 | (uint32_t)c.g << 16 | (uint32_t)c.b << 8 | c.a; }
+    // The texture's src part stretched to w x h and tinted (SDL's colour and alpha modulation), kept while the
+    // sprite keeps its size and colour.
+    SDL_Texture* Prepared(const Texture& t, const SDL_Rect& src, int w, int h, Rgba8 tint, bool& opaque) {
+        if (w <= 0 || h <= 0 || (long)w * h > (long)kReferenceWidth * kReferenceHeight) return nullptr;
+        PreparedKey key{t.id(), src.x, src.y, src.w, src.h, w, h, Pack(tint)};
+        auto& e = prepared_[key];
+        e.used = frame_;
+        if (e.tex && e.version == t.version()) {
+            opaque = e.opaque;
+            return e.tex;
+        }
+        if (!e.tex) {
+            e.tex = SDL_CreateTexture(r_, kFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+            if (!e.tex) return nullptr;
+        }
+        bool ok = StretchTinted(t, src, w, h, tint, swizzled_);
+        if (ok) {
+            e.opaque = true;
+            for (size_t i = 3; i < swizzled_.size() && e.opaque; i += 4) e.opaque = swizzled_[i] == 255;
+            opaque = e.opaque;
+            SDL_UpdateTexture(e.tex, nullptr, swizzled_.data(), w * 4);
+            e.version = t.version();
+        }
         if (!ok) {
             SDL_DestroyTexture(e.tex);
             prepared_.erase(key);
@@ -423,11 +577,20 @@ private:
     SDL_Surface* surface_;  // ARGB8888 (kFormat)
     std::unordered_map<uint64_t, Entry> cache_;
     std::map<PreparedKey, Entry> prepared_;
-    std::vector<uint8_t> swizzled_;
+    struct CopyEntry {
+        BlendCopy copy;
+        unsigned version = 0;
+        long used = 0;
+    };
+    std::map<PreparedKey, CopyEntry> copies_;  // the software renderer's pictures, blended by our own loops
+    std::vector<uint8_t> swizzled_, packed_;
     std::vector<SDL_Texture*> doomed_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;
     bool runOpaque_ = false;  // the queued triangles are opaque
+    bool pendingClear_ = false;  // a clear of the whole frame in pendingColor_ waits (software frame only)
+    Color pendingColor_;
+    SDL_Rect cleared_{0, 0, 0, 0};  // the part of the frame the waiting clear has reached
     bool texOpaque_ = false;  // the texture being drawn (or none) has no transparent pixel
     long frame_ = 0;
 
@@ -531,6 +694,11 @@ protected:
     }
 
 private:
+    // CPU copies unused for two frames go, as the prepared textures do.
+    template <class Map>
+    void DropUnused(Map& m) {
+        for (auto it = m.begin(); it != m.end();) it = frame_ - it->second.used > 2 ? m.erase(it) : std::next(it);
+    }
     template <class Map>
     void Drop(Map& m, long frames) {
         for (auto it = m.begin(); it != m.end();)
@@ -637,8 +805,13 @@ public:
         if (surface_) SDL_FreeSurface(surface_);
     }
     Painter& painter() override { return *painter_; }
-    bool SaveShot(const std::string& path) override { return SavePng(surface_, path); }
+    bool SaveShot(const std::string& path) override {
+        painter_->LandClear();
+        SDL_RenderFlush(renderer_);
+        return SavePng(surface_, path);
+    }
     bool ReadFrame(Texture& out) override {
+        painter_->LandClear();
         SDL_RenderFlush(renderer_);
         SurfaceToTexture(surface_, out);
         return true;
