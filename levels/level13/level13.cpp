@@ -46,11 +46,14 @@ void Level13Boat::OnLevelStart() {
 
 void Level13Boat::SetTheTarget() {
     if (items_group.empty()) return;
-    if (targetTxt) {
-        targetTxt->gameObject()->SetActive(true);
-        targetTxt->set_text(items_group.at((size_t)index).task_st);
-    }
+    ShowTask(true);
+    if (targetTxt) targetTxt->set_text(items_group.at((size_t)index).task_st);
     index = index + 1 > (int)items_group.size() - 1 ? 0 : index + 1;
+}
+
+void Level13Boat::ShowTask(bool on) {
+    if (taskSign) taskSign->SetActive(on);
+    if (targetTxt) targetTxt->gameObject()->SetActive(on);
 }
 
 void Level13Boat::OnLevelUpdate() {
@@ -100,7 +103,7 @@ void Level13Boat::Press() {
         isMoving = true;
         PlayClip(source2.get(), tap, false, true);
         SetItemColliders(items_group, false);
-        if (targetTxt) targetTxt->gameObject()->SetActive(false);
+        ShowTask(false);
     } else if (isHolding && item && touched(GetComponent<BoxCollider2D>())) {
         isHolding = false;
         isMoving = true;

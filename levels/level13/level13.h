@@ -33,11 +33,14 @@ public:
     std::vector<engine::Ref<engine::Transform>> items_transform, itemsFinal_transform, itemsFinal_transformFinal;
     engine::Ref<engine::Canvas> canvas;
     engine::Ref<engine::Text> targetTxt;
+    // The backdrop the task text stands on, shown and hidden with it so that no empty sign stays up (may be none).
+    engine::Ref<engine::GameObject> taskSign;
     bool isHolding = false, isComplete = false, isUpdating = true, isMoving = false;
     int index = 0, countIndex = 0;
     engine::Ref<engine::AudioSource> source1, source2;
     std::shared_ptr<engine::AudioClip> boatMove, tap, drop;
     static constexpr float kPickRadius = 0.5f;
+    void ShowTask(bool on);
 
     void SetTheTarget();
     void UpdateReset();

@@ -54,6 +54,23 @@ TEST(Level13, EveryAnimalFerriedInTheAskedOrderWinsOnce) {
     EXPECT_EQ(LevelWorld::Fails(), 0);
 }
 
+TEST(Level13, TheTaskSignHidesWithItsTextAndComesBackWithTheNextTask) {
+    Run13 r;
+    // The sign is found by name: only active objects are, so a hidden one is not.
+    auto sign = [] { return GameObject::Find("Sign"); };
+    ASSERT_NE(sign(), nullptr);
+    Level13Item* it = r.Asked();
+    r.Tap(it->gameObject());
+    EXPECT_FALSE(r.b->targetTxt->gameObject()->activeInHierarchy());
+    EXPECT_EQ(sign(), nullptr) << "an empty sign stays up while the boat fetches";
+    ASSERT_TRUE(r.w.RunUntil([&] { return r.Ready(); }, 8));
+    r.Tap(r.b->gameObject());
+    ASSERT_TRUE(r.w.RunUntil([&] { return r.Ready() && it->isDone; }, 8));
+    ASSERT_NE(sign(), nullptr);
+    EXPECT_TRUE(r.b->targetTxt->gameObject()->activeInHierarchy());
+    EXPECT_EQ(r.b->targetTxt->text(), r.b->items_group[1].task_st);
+}
+
 TEST(Level13, AnAnimalNotAskedForIgnoresTheTap) {
     Run13 r;
     Level13Item* other = nullptr;

@@ -76,6 +76,7 @@ GameObject* BuildLevel13(Transform* parent) {
     task->set_raycastTarget(false);
     boat->canvas = canvas;
     boat->targetTxt = task;
+    boat->taskSign = sign->gameObject();
     return root;
 }
 

@@ -45,8 +45,9 @@ GameObject* BuildLevel36(Transform* parent) {
     level->pick = AudioClips::Get("tap");
     level->attach = AudioClips::Get("glass");
 
-    // Smallest to biggest is the order; they lie in a mixed order and turn on the table.
-    const float sizes[4] = {1.5f, 2.0f, 2.5f, 3.0f};
+    // Smallest to biggest is the order; they lie in a mixed order and turn on the table. The biggest stays
+    // within twice the emoji bitmap, past which it blurs.
+    const float sizes[4] = {1.4f, 1.8f, 2.2f, 2.6f};
     const Vector3 at[4] = {{2.6f, 1.2f, 0}, {-2.6f, 5.4f, 0}, {2.4f, 5.2f, 0}, {-2.4f, 1.0f, 0}};
     const float turns[4] = {70, -30, 150, 20};
     for (int i = 0; i < 4; ++i) {

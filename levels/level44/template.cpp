@@ -44,10 +44,14 @@ GameObject* BuildLevel44(Transform* parent) {
 
     // The hammer turns about the end of its handle; at 0 degrees its head lies on the nail's head.
     // The picture lies on its side: handle to the right, the striking face down.
-    GameObject* hammer = Make("Hammer", rt, {2.64f, kPlankTop + 3.44f, 0});
-    GameObject* picture = Make("Picture", hammer->transform(), {-1.755f, -0.28f, 0});
+    // The picture was laid out at 3.2 wide; drawn at 2.6 (within twice the emoji bitmap, past which it blurs)
+    // it shrinks about the handle's end, and the hammer moves so that the head still meets the nail's.
+    constexpr float kShrink = 2.6f / 3.2f;
+    const Vector3 headFromPivot{-2.64f, -1.34f, 0};  // the nail's head seen from the laid-out pivot, at 0 degrees
+    GameObject* hammer = Make("Hammer", rt, Vector3{2.64f, kPlankTop + 3.44f, 0} + headFromPivot * (1 - kShrink));
+    GameObject* picture = Make("Picture", hammer->transform(), Vector3{-1.755f, -0.28f, 0} * kShrink);
     picture->transform()->set_localEulerAngles({0, 0, 55});
-    AddSprite(picture, Sprites::Emoji("🔨", 3.2f), 9);
+    AddSprite(picture, Sprites::Emoji("🔨", 3.2f * kShrink), 9);
     hammer->transform()->set_localEulerAngles({0, 0, -34.62f});
     level->Hammer = hammer;
 

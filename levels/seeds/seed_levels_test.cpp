@@ -46,6 +46,14 @@ TEST_P(SeedLevels, ThirtyTappedSeedsWinOnce) {
     }
 }
 
+TEST_P(SeedLevels, AFingerTouchingASeedsEdgePicksIt) {
+    SeedRun r(GetParam());
+    // Sixty screen points left of the leftmost seed of the top row: half a finger, nothing else near.
+    r.w.Tap(LevelWorld::Screen(r.Seed(0)) - Vector2{60, 0});
+    r.w.Step(0.2f);
+    EXPECT_EQ(r.level->counter, 1);
+}
+
 TEST_P(SeedLevels, TheCountdownLosesOnTheFrameAfterZero) {
     SeedRun r(GetParam());
     EXPECT_EQ(r.w.timerText(), "00:29");

@@ -14,7 +14,7 @@ using namespace levels::outline_kit;
 namespace levels {
 namespace {
 
-constexpr float kSeedRadius = 0.55f;  // collider: about 110 screen points across
+constexpr float kSeedRadius = 0.65f;  // collider: about 125 screen points across, a finger's width
 
 // A steady scatter: the same spot for the same index on every start.
 float Jitter(int i, int salt) { return std::sin(float(i * 12.9898f + salt * 78.233f)) * 0.22f; }
