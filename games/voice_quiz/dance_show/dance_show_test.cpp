@@ -227,3 +227,28 @@ TEST(MonkeyDance, UntilTheMoveEndsNoSecondMoveAndADisableKeepsOneHandler) {
     r.Swipe({-400, -400});
     EXPECT_TRUE(r.toy->isLeft) << "one handler: one move";
 }
+
+// Emoji drawn past twice their bitmap blur: sampled through every act of the show and the monkey's moves.
+TEST(DanceShow, NoPictureIsDrawnPastTwiceItsEmojiBitmap) {
+    DanceRun r;
+    std::string seen;
+    for (int i = 0; i < 400 && r.sw.panel() != "win"; ++i) {
+        r.sw.Step(0.05f);
+        seen += ShellWorld::EmojiBeyondTwiceTheirBitmap();
+    }
+    EXPECT_EQ(r.sw.panel(), "win");
+    EXPECT_EQ(seen, "");
+}
+
+TEST(MonkeyDance, NoPictureIsDrawnPastTwiceItsEmojiBitmap) {
+    MonkeyRun r;
+    std::string seen = ShellWorld::EmojiBeyondTwiceTheirBitmap();
+    r.Swipe({-400, 400});
+    r.Swipe({400, 400});
+    for (int i = 0; i < 12; ++i) {
+        r.sw.Step(0.05f);
+        seen += ShellWorld::EmojiBeyondTwiceTheirBitmap();
+    }
+    EXPECT_TRUE(r.MonkeyShown());
+    EXPECT_EQ(seen, "");
+}

@@ -91,7 +91,7 @@ std::vector<AnimationTrack> Chop(Vector3 at) {
 }
 std::vector<AnimationTrack> Snap(Vector3 at) {
     return {AnimationTrack::Scale(
-                "", {{0, {1, 1, 1}}, {0.8f, {1, 1, 1}}, {0.9f, {1.5f, 0.4f, 1}}, {kLap, {1, 1, 1}}}),
+                "", {{0, {1, 1, 1}}, {0.8f, {1, 1, 1}}, {0.9f, {1.3f, 0.4f, 1}}, {kLap, {1, 1, 1}}}),
             AnimationTrack::Position("", {{0, at}, {kLap, at}})};
 }
 std::vector<AnimationTrack> Knock(Vector3 at) {
@@ -173,14 +173,16 @@ GameObject* BuildDance(Transform* parent) {
         ++n;
         Sequence s;
         s.loopCount = a.loops;
-        const Vector3 dancerAt{-2.2f, -4.1f, 0}, propAt{2.4f, -4.6f, 0};
-        GameObject* dancer = Emoji("Dancer" + std::to_string(n), root->transform(), a.dancer, 4.2f, dancerAt);
+        // Emoji bitmaps blur past twice their size: the dancer stays within 2.7 units (about 270 px) and the
+        // prop within 2 so that its 1.3 stretch stays under that too; both stand on the floor's top (-6.2).
+        const Vector3 dancerAt{-2.2f, -4.85f, 0}, propAt{2.4f, -5.2f, 0};
+        GameObject* dancer = Emoji("Dancer" + std::to_string(n), root->transform(), a.dancer, 2.7f, dancerAt);
         std::vector<AnimationEvent> events = a.cues;
         // Just before the loop's end: an event at the very end would also fire as the clip starts.
         events.push_back({kLap - 0.01f, "LoopEnd"});
         Animate(dancer, "Dance", Groove(dancerAt), events);
         dancer->AddComponent<DanceEvents>()->manager = game;
-        GameObject* prop = Emoji("Prop" + std::to_string(n), root->transform(), a.prop, 3.0f, propAt, 6);
+        GameObject* prop = Emoji("Prop" + std::to_string(n), root->transform(), a.prop, 2.0f, propAt, 6);
         Animate(prop, "Prop", a.propMove(propAt), {});
         GameObject* caption =
             kit::MakeText("Caption" + std::to_string(n), canvas->transform(),
@@ -197,8 +199,9 @@ GameObject* BuildDance(Transform* parent) {
 GameObject* BuildMonkey(Transform* parent) {
     GameObject* root = GameObject::Create("MonkeyDanceManager", parent);
     MakeCamera(root->transform(), Color::Hex(0x81C784));
-    Emoji("Tree", root->transform(), "🌴", 5, {-3.6f, 2.2f, 0}, -2);
-    Emoji("Tree2", root->transform(), "🌴", 4, {3.8f, 2.8f, 0}, -2);
+    // Every emoji here stays within 2.7 units (about 270 px), twice its bitmap, so none is drawn blurred.
+    Emoji("Tree", root->transform(), "🌴", 2.7f, {-3.4f, 1.6f, 0}, -2);
+    Emoji("Tree2", root->transform(), "🌴", 2.4f, {3.6f, 2.2f, 0}, -2);
     Block("Ground", root->transform(), {11, 4.4f}, Color::Hex(0x558B2F), {0, -7.6f, 0});
 
     auto* input = root->AddComponent<MonkeyDanceInput>();
@@ -208,8 +211,8 @@ GameObject* BuildMonkey(Transform* parent) {
     auto* game = root->AddComponent<MonkeyDanceManager>();
     game->input = input;
 
-    const Vector3 left{-2.4f, -3.1f, 0}, right{2.4f, -3.1f, 0};
-    GameObject* monkey = Emoji("Monkey", root->transform(), "🐒", 4.5f, left, 5);
+    const Vector3 left{-2.4f, -4.05f, 0}, right{2.4f, -4.05f, 0};
+    GameObject* monkey = Emoji("Monkey", root->transform(), "🐒", 2.7f, left, 5);
     auto move = [&](const std::string& name, Vector3 from, Vector3 to, float spin) {
         auto clip = std::make_shared<AnimationClip>(AnimationClip{
             .name = name,
@@ -236,7 +239,7 @@ GameObject* BuildMonkey(Transform* parent) {
                   {.pos = {0, -250}, .size = {1000, 110}, .anchor = kit::Anchor::Top()}, "Monkey Dance", 76,
                   Color::white());
     GameObject* hint = GameObject::Create("SwipeTutorial", root->transform());
-    Emoji("Hand", hint->transform(), "👆", 3, {0, -1, 0}, 8);
+    Emoji("Hand", hint->transform(), "👆", 2.6f, {0, -1, 0}, 8);
     Animate(hint->transform()->GetChild(0)->gameObject(), "Point",
             {AnimationTrack::Position(
                 "", {{0, {-1.5f, -2.5f, 0}}, {0.8f, {1.5f, 0.5f, 0}}, {1.2f, {1.5f, 0.5f, 0}}})},

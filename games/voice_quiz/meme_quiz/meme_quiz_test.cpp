@@ -182,6 +182,23 @@ TEST_P(MemeQuizTest, ATimeOutDuringTheFifthAnswersCelebrationLeavesTheWin) {
     EXPECT_EQ(completes, 1) << "the win runs once";
 }
 
+// The title is drawn whole inside its box, and the box clears the camera button in the top corner.
+TEST_P(MemeQuizTest, TheTitleFitsItsBoxBesideTheCameraButton) {
+    Touch();
+    w->Step(0.5f);
+    GameObject* title = GameObject::Find("Title");
+    ASSERT_NE(title, nullptr);
+    auto* text = title->GetComponent<Text>();
+    auto* rt = dynamic_cast<RectTransform*>(title->transform());
+    auto* cam = dynamic_cast<RectTransform*>(quiz->camBtn->transform());
+    ASSERT_TRUE(text && rt && cam);
+    Vector3 t[4], c[4];
+    rt->GetWorldCorners(t);
+    cam->GetWorldCorners(c);
+    EXPECT_LE(text->preferredWidth(), rt->rect().width + 0.5f) << text->text();
+    EXPECT_LT(t[2].x, c[0].x) << "the title's box runs under the camera button";
+}
+
 INSTANTIATE_TEST_SUITE_P(Quizzes, MemeQuizTest, ::testing::ValuesIn(kVariants),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -83,7 +83,8 @@ void BuildFrame(MemeQuizBase& quiz, Transform* root, const Look& look, float que
 
     RectTransform* play = kit::MakeRect("Gameplay", ct, kit::Full());
     quiz._gameplay = play->gameObject();
-    kit::MakeText("Title", play, Box{.pos = {0, -250}, .size = {800, 110}, .anchor = Anchor::Top()}, look.title, 80,
+    // Narrow enough to clear the camera button in the top corner, at a size that fits the longest title.
+    kit::MakeText("Title", play, Box{.pos = {0, -250}, .size = {660, 110}, .anchor = Anchor::Top()}, look.title, 72,
                   Color::white());
 
     Image* question = kit::MakeImage("QuizStatement", play, Box{.pos = {0, questionY}, .size = {500, 500}});

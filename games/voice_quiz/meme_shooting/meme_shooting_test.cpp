@@ -349,3 +349,21 @@ TEST_F(MemeShootingTest, TheCameraButtonIsNoShot) {
     EXPECT_FALSE(game->bg->activeSelf());
     EXPECT_FALSE(game->isfire) << "a tap on a widget fires nothing";
 }
+
+// Emoji drawn past twice their bitmap blur: each of the three games sampled from its start through a few shots.
+TEST(MemeShootingPictures, NoPictureIsDrawnPastTwiceItsEmojiBitmap) {
+    for (const char* name :
+         {"BrainRotShootingController", "BrainRotShootingChallengeGameController", "BrainRotBattleGameControllewr"}) {
+        ShellWorld w({meme_shooting::register_templates});
+        w.SetMenu({ShellWorld::Row(name, 0)});
+        w.Start(name);
+        w.Frame();
+        std::string seen = ShellWorld::EmojiBeyondTwiceTheirBitmap();
+        for (int i = 0; i < 6; ++i) {
+            w.Tap(kTapSpot);
+            w.Step(0.4f);
+            seen += ShellWorld::EmojiBeyondTwiceTheirBitmap();
+        }
+        EXPECT_EQ(seen, "") << name;
+    }
+}

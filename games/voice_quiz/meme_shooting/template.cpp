@@ -113,7 +113,8 @@ GameObject* BuildGallery(Transform* parent) {
         GameObject* go = GameObject::Create("Character" + std::to_string(i + 1), play->transform());
         go->set_tag("P_1");
         go->transform()->set_localPosition({w.rightToLeft ? kWalkX : -kWalkX, kRowY, 0});
-        AddSprite(go, Sprites::Emoji(Sprites::EmojiFor(w.sprite), 3.4f), 10);
+        // 2.7 units is about 270 px: emoji drawn past twice their bitmap blur.
+        AddSprite(go, Sprites::Emoji(Sprites::EmojiFor(w.sprite), 2.7f), 10);
         go->AddComponent<BoxCollider2D>()->set_size({2.2f, 2.2f});
         auto* walker = go->AddComponent<Ch_BrainRot>();
         walker->R_to_L = w.rightToLeft;
@@ -275,7 +276,7 @@ GameObject* BuildChallenge(Transform* parent) {
 
     GameObject* gunGo = GameObject::Create("Gun", play->transform());
     gunGo->transform()->set_localPosition({0, -6.4f, 0});
-    AddSprite(gunGo, Sprites::Emoji(Sprites::EmojiFor("pistol"), 3.6f), 15);
+    AddSprite(gunGo, Sprites::Emoji(Sprites::EmojiFor("pistol"), 2.9f), 15);  // within twice its bitmap
     auto* gun = gunGo->AddComponent<Gun>();
     auto* gunAnim = gunGo->AddComponent<Animator>();
     gunAnim->runtimeAnimatorController = GunFireController();
@@ -377,7 +378,7 @@ GameObject* BuildBattle(Transform* parent) {
     for (const Enemy& e : kEnemies) {
         GameObject* go = GameObject::Create("Enemy" + std::to_string(i + 1), play->transform());
         go->transform()->set_localPosition({0, 5.6f, 0});
-        AddSprite(go, Sprites::Emoji(Sprites::EmojiFor(e.sprite), 3.2f), 10);
+        AddSprite(go, Sprites::Emoji(Sprites::EmojiFor(e.sprite), 2.7f), 10);  // within twice its bitmap
         auto* col = go->AddComponent<BoxCollider2D>();
         col->set_size({2.6f, 2.6f});
         col->set_isTrigger(true);

@@ -377,3 +377,20 @@ TEST_F(ScreamChickenTest, LeavingTheGameEndsTheCapture) {
     w->Frame();
     EXPECT_FALSE(Microphone::IsRecording(""));
 }
+
+// Emoji drawn past twice their bitmap blur: the choice screen through every chicken, then the run by voice.
+TEST_F(ScreamChickenTest, NoPictureIsDrawnPastTwiceItsEmojiBitmap) {
+    Open();
+    std::string seen = ShellWorld::EmojiBeyondTwiceTheirBitmap();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(w->TapButton("NextChicken"));
+        seen += ShellWorld::EmojiBeyondTwiceTheirBitmap();
+    }
+    ASSERT_TRUE(w->TapButton("VoiceBtn"));
+    FakeMicrophone::SetLevel(kWalk);
+    for (int i = 0; i < 10; ++i) {
+        w->Step(0.3f);
+        seen += ShellWorld::EmojiBeyondTwiceTheirBitmap();
+    }
+    EXPECT_EQ(seen, "");
+}

@@ -349,7 +349,7 @@ GameObject* BuildScreamChicken(Transform* parent) {
     kit::MakeText("Title", choice->transform(), Box{.pos = {0, 370}, .size = {940, 110}}, "Pick your chicken", 76, kInk);
     for (int i = 0; i < (int)std::size(kChickens); ++i) {
         Image* pic = kit::MakeImage(std::string("Pick") + kChickens[i].name, choice->transform(),
-                                    Box{.pos = {0, 130}, .size = {300, 300}},
+                                    Box{.pos = {0, 130}, .size = {260, 260}},  // within twice the emoji bitmap
                                     std::string("emoji:") + kChickens[i].emoji);
         pic->set_raycastTarget(false);
         kit::MakeText("Name", pic->transform(), Box{.pos = {0, -185}, .size = {400, 70}}, kChickens[i].name, 52, kInk);

@@ -58,6 +58,7 @@ constexpr float kFirstGate = 10;  // room to find the voice before the first gat
 constexpr float kGateGap = 9;
 constexpr float kTrackWidth = 4;
 constexpr float kGateDepth = 0.6f;  // well under the push-back, so a rejected runner leaves the trigger
+constexpr float kRunnerPicture = 1.2f;  // about 270 px behind the runner: within twice the emoji bitmap
 
 // Draw order, far to near. The painter sorts by order before depth, and a big face sorts badly by its
 // middle alone, so each gate gets its own slot: farther gates first, the runner last.
@@ -229,15 +230,15 @@ VoiceRunner* Runner(Transform* parent, Kind kind, Camera*& cam, GameObject*& par
         auto* a = go->AddComponent<AnimalChanger>();
         a->questionmark = Sprites::Get("emoji:❓");
         if (kind == Kind::Animal) {
-            a->sp = Billboard("Picture", go->transform(), {0, 0.85f, 0}, a->questionmark, 1.4f, kRunnerOrder);
+            a->sp = Billboard("Picture", go->transform(), {0, 0.85f, 0}, a->questionmark, kRunnerPicture, kRunnerOrder);
             for (const Picture& p : kAnimals) a->animalsprite.push_back(Sprites::Get(std::string("emoji:") + p.emoji));
         } else {
             a->isBrainRot = true;
-            a->default_obj = Billboard("Default", go->transform(), {0, 0.85f, 0}, a->questionmark, 1.4f, kRunnerOrder)
+            a->default_obj = Billboard("Default", go->transform(), {0, 0.85f, 0}, a->questionmark, kRunnerPicture, kRunnerOrder)
                             ->gameObject();
             for (int k = 0; k < 5; ++k) {
                 SpriteRenderer* c = Billboard("Meme" + std::to_string(k), go->transform(), {0, 0.85f, 0},
-                                              Sprites::Get(std::string("emoji:") + kMemes[k].emoji), 1.4f, kRunnerOrder);
+                                              Sprites::Get(std::string("emoji:") + kMemes[k].emoji), kRunnerPicture, kRunnerOrder);
                 c->gameObject()->SetActive(false);
                 a->default_obj2.push_back(c->gameObject());
             }

@@ -557,3 +557,25 @@ TEST_F(VoiceRunnerTest, CameraButtonSwapsTheSceneryForTheLivePicture) {
     EXPECT_FALSE(hub->camerShow_texture->activeSelf());
     EXPECT_TRUE(hub->otherEnv->activeSelf());
 }
+
+// Emoji drawn past twice their bitmap blur: the runner's own picture (the question mark, then the animal or meme
+// it turns into), sampled while it stands at the start, where every gate is still far. The scenery trees are left
+// out: billboards beside the road grow as the runner passes them.
+TEST_F(VoiceRunnerTest, TheRunnersPictureStaysWithinTwiceItsEmojiBitmap) {
+    for (const char* name : {"AnimalVoice", "BrainrotVoice"}) {
+        SCOPED_TRACE(name);
+        Open(name);
+        Play();
+        hub->isMoving = false;
+        std::string seen;
+        for (int i = 0; i < 8; ++i) {
+            FakeMicrophone::SetLevel(i < 4 ? 0.3f : 0);
+            w->Step(0.25f);
+            const std::string all = ShellWorld::EmojiBeyondTwiceTheirBitmap();
+            for (size_t at = 0, end; (end = all.find("; ", at)) != std::string::npos; at = end + 2)
+                if (all.compare(at, 5, "Tree ") != 0) seen += all.substr(at, end + 2 - at);
+        }
+        FakeMicrophone::SetLevel(0);
+        EXPECT_EQ(seen, "");
+    }
+}
