@@ -112,7 +112,9 @@ constexpr float kEmojiBitmap = 136;
 bool IsEmoji(const SpritePtr& s) {
     if (!s) return false;
     const std::string& n = s->name;
-    return n.rfind("emoji:", 0) == 0 || fonts::HasEmojiGlyph(n);
+    // Digits, '#' and '*' have emoji glyphs (the keycaps' bases), but a sprite named by them is a text tile.
+    if (n.rfind("emoji:", 0) == 0) return true;
+    return !n.empty() && (unsigned char)n[0] >= 0x80 && fonts::HasEmojiGlyph(n);
 }
 }  // namespace
 
