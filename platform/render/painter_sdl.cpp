@@ -178,17 +178,9 @@ public:
             DrawOnGpu(tex, t, W, H, v, idx);
             return;
         }
-        int n = (int)v.size();
         // An opaque triangle blends to itself: runs of them are drawn without the per-pixel blend.
         const bool canSkipBlend = blend_ == BlendMode::Alpha && texOpaque_;
-        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-            int a = idx[i], b = idx[i + 1], c = idx[i + 2];
-            if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
-            // rectangles go through the blitters: far faster than triangles on the software renderer
-            if (IsRectPair(idx, i, n) && DrawRect(tex, t, W, H, v[a], v[b], v[c], v[idx[i + 5]])) {
-                i += 3;
-                continue;
-            }
+        EachTriangle(tex, t, W, H, v, idx, [&](int a, int b, int c) {
             size_t at = verts_.size();
             for (int k : {a, b, c}) {
                 idx_.push_back((int)verts_.size());
@@ -208,7 +200,7 @@ public:
                 }
             }
             runOpaque_ = opaque;
-        }
+        });
         FlushTriangles(t);
     }
 
@@ -240,6 +232,22 @@ private:
         o.tex_coord = {v.uv.x, 1 - v.uv.y};
         return o;
     }
+    // Walks the listed triangles: a rectangle pair goes through the blitters (far faster than triangles on the
+    // software renderer) when DrawRect takes it, every other triangle with valid corners to tri(a, b, c).
+    template <class F>
+    void EachTriangle(const Texture* tex, SDL_Texture* t, int W, int H, std::span<const Vertex> v,
+                      std::span<const int> idx, F&& tri) {
+        const int n = (int)v.size();
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+            int a = idx[i], b = idx[i + 1], c = idx[i + 2];
+            if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+            if (IsRectPair(idx, i, n) && DrawRect(tex, t, W, H, v[a], v[b], v[c], v[idx[i + 5]])) {
+                i += 3;
+                continue;
+            }
+            tri(a, b, c);
+        }
+    }
     // Whether the triangles at i and i + 3 are a, b, c and a, c, d: a quad DrawRect may draw in one go.
     static bool IsRectPair(std::span<const int> idx, size_t i, int n) {
         return i + 5 < idx.size() && idx[i + 3] == idx[i] && idx[i + 4] == idx[i + 2] && idx[i + 5] >= 0 &&
@@ -261,22 +269,15 @@ private:
             idx_.push_back((int)verts_.size());
             verts_.push_back(ToSdl(p));
         };
-        const int n = (int)v.size();
-        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-            int a = idx[i], b = idx[i + 1], c = idx[i + 2];
-            if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
-            if (IsRectPair(idx, i, n) && DrawRect(tex, t, W, H, v[a], v[b], v[c], v[idx[i + 5]])) {
-                i += 3;
-                continue;
-            }
+        EachTriangle(tex, t, W, H, v, idx, [&](int a, int b, int c) {
             if (!outside(v[a]) && !outside(v[b]) && !outside(v[c])) {
                 add(v[a]), add(v[b]), add(v[c]);
-                continue;
+                return;
             }
             Vertex part[7];
             int m = ClipTriangleToRect(v[a], v[b], v[c], frame, part);
             for (int k = 1; k + 1 < m; ++k) add(part[0]), add(part[k]), add(part[k + 1]);
-        }
+        });
         FlushTriangles(t);
     }
     // Draws the queued triangles: a run of opaque ones without blending (the renderer takes the blend mode with
