@@ -57,7 +57,7 @@ public:
         // soon as its sprite changes size or colour
         Drop(cache_, 300);
         Drop(prepared_, 2);
-        DropUnused(copies_);
+        Drop(copies_, 2);
         for (SDL_Texture* t : doomed_) SDL_DestroyTexture(t);
         doomed_.clear();
     }
@@ -569,8 +569,7 @@ private:
         }
         bool ok = StretchTinted(t, src, w, h, tint, swizzled_);
         if (ok) {
-            e.opaque = true;
-            for (size_t i = 3; i < swizzled_.size() && e.opaque; i += 4) e.opaque = swizzled_[i] == 255;
+            e.opaque = AllOpaque(swizzled_.data(), w * h);  // alpha is the fourth byte in either order
             opaque = e.opaque;
             SDL_UpdateTexture(e.tex, nullptr, swizzled_.data(), w * 4);
             e.version = t.version();
@@ -738,16 +737,12 @@ protected:
     }
 
 private:
-    // CPU copies unused for two frames go, as the prepared textures do.
-    template <class Map>
-    void DropUnused(Map& m) {
-        for (auto it = m.begin(); it != m.end();) it = frame_ - it->second.used > 2 ? m.erase(it) : std::next(it);
-    }
+    // Entries unused for more than `frames` frames go, with their texture where they have one.
     template <class Map>
     void Drop(Map& m, long frames) {
         for (auto it = m.begin(); it != m.end();)
             if (frame_ - it->second.used > frames) {
-                SDL_DestroyTexture(it->second.tex);
+                if constexpr (requires { it->second.tex; }) SDL_DestroyTexture(it->second.tex);
                 it = m.erase(it);
             } else {
                 ++it;
