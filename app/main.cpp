@@ -320,6 +320,7 @@ int Run(int argc, char** argv) {
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
             frame(dt);
+            render.ShowFrame();  // before the wait, not after it
             int fps = Application::targetFrameRate();
             if (fps <= 0 || fps > 240) fps = 60;
             auto budget = std::chrono::duration<float>(1.f / fps);

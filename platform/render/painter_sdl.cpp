@@ -873,6 +873,8 @@ public:
         ownBytes_ = true;
         SDL_RendererInfo info;
         gpu_ = SDL_GetRendererInfo(r_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+        if (gpu_ && std::strncmp(info.name, "opengl", 6) == 0)
+            glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
         SDL_RenderSetLogicalSize(r_, kReferenceWidth, kReferenceHeight);
     }
     void BeginFrame() override {
@@ -880,6 +882,7 @@ public:
         StartRecording();
     }
     void EndFrame() override {
+        ShowPending();
         if (StopRecording() || stale_) {
             stale_ = false;
             SDL_SetRenderTarget(r_, nullptr);
@@ -897,14 +900,29 @@ public:
             SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, bg.a);
             SDL_RenderClear(r_);
             ReplayLast(from);
-            SDL_RenderPresent(r_);
+            SDL_RenderFlush(r_);
+            if (glFlush_) {
+                // Sent, not waited for: a software GL (llvmpipe) draws it on its threads while the program
+                // makes the next frame, as a GPU would; it is shown before the next one is drawn.
+                glFlush_();
+                pending_ = true;
+            } else {
+                SDL_RenderPresent(r_);
+            }
             ++presented_;
         }
         SdlPainter::EndFrame();
     }
+    // Shows the frame sent last, if it is not shown yet.
+    void ShowPending() {
+        if (!pending_) return;
+        pending_ = false;
+        SDL_RenderPresent(r_);
+    }
     // The window was exposed, resized or restored: show the next frame even when it is unchanged.
     void MarkStale() { stale_ = true; }
     ~WindowPainter() override {
+        ShowPending();
         if (target_) SDL_DestroyTexture(target_);
     }
     // Draws the last frame at 1080x1920 into the shot target; false if there is no target.
@@ -932,6 +950,8 @@ private:
     SDL_Texture* target_ = nullptr;
     bool stale_ = true;
     long presented_ = 0;
+    void (*glFlush_)() = nullptr;  // GL renderers: send a frame without waiting for it to be drawn
+    bool pending_ = false;         // a frame was sent and is not shown yet
 };
 
 class SdlWindow : public RenderBackend {
@@ -993,6 +1013,7 @@ public:
     bool isWindow() const override { return true; }
     void SetVSync(bool on) override { SDL_RenderSetVSync(renderer_, on ? 1 : 0); }
     long framesShown() const override { return painter_->presented(); }
+    void ShowFrame() override { painter_->ShowPending(); }
 
     bool ReadFrame(Texture& out) override {
         SDL_Surface* s = ReadBack();

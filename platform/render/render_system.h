@@ -50,6 +50,7 @@ public:
     virtual bool isWindow() const { return false; }
     virtual void SetVSync(bool on) {}
     virtual long framesShown() const { return 0; }  // frames a window actually presented
+    virtual void ShowFrame() {}  // a window shows the frame it was sent now rather than before the next one
 };
 std::unique_ptr<RenderBackend> MakeNullBackend();
 std::unique_ptr<RenderBackend> MakeSdlWindowBackend(int width, int height, const std::string& title);
@@ -80,6 +81,10 @@ public:
     void SetVSync(bool on) { backend_->SetVSync(on); }
     // Frames the window presented: a frame that draws the same as the one before is not drawn or shown again.
     long framesShown() const { return backend_->framesShown(); }
+    // Shows the last frame now: the window sends each frame to the GPU and shows it before drawing the next, so
+    // the program makes the next frame while the GPU (or a software GL's threads) draws; a loop that then waits
+    // for the next frame's time shows it first.
+    void ShowFrame() { backend_->ShowFrame(); }
 
     // Screen-space layers drawn after the scene: for each camera (after its own objects, inside
     // its viewport) with that camera, then once over the whole screen with camera == null.

@@ -76,6 +76,7 @@ MG_FORWARD(Sdl, int, SDL_RenderCopyExF, (SDL_Renderer* renderer, SDL_Texture* te
 MG_FORWARD(Sdl, int, SDL_RenderFillRect, (SDL_Renderer* renderer, const SDL_Rect* rect), (renderer, rect))
 MG_FORWARD(Sdl, int, SDL_RenderFillRectF, (SDL_Renderer* renderer, const SDL_FRect* rect), (renderer, rect))
 MG_FORWARD(Sdl, int, SDL_RenderFlush, (SDL_Renderer* renderer), (renderer))
+MG_FORWARD(Sdl, void*, SDL_GL_GetProcAddress, (const char* proc), (proc))
 MG_FORWARD(Sdl, int, SDL_RenderGeometry, (SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int num_vertices, const int* indices, int num_indices), (renderer, texture, vertices, num_vertices, indices, num_indices))
 MG_FORWARD(Sdl, void, SDL_RenderPresent, (SDL_Renderer* renderer), (renderer))
 MG_FORWARD(Sdl, int, SDL_RenderReadPixels, (SDL_Renderer* renderer, const SDL_Rect* rect, Uint32 format, void* pixels, int pitch), (renderer, rect, format, pixels, pitch))
