@@ -6,7 +6,10 @@
 #include <string>
 
 #include "levels/register.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderers.h"
 #include "platform/sdk/analytics.h"
+#include "platform/ui/ui.h"
 #include "services/events_manager.h"
 #include "shell/shell_testing.h"
 #include "shell/state/game_manager.h"
@@ -51,6 +54,72 @@ inline bool SlideFinger(engine::testing::ShellWorld& w, float worldY, const std:
     in.FeedPointer(0, engine::PointerAction::Up, screen(x));
     w.Frame();
     return ok;
+}
+
+// ---- screen boxes, in screen points, for layout checks ----
+// A widget's rectangle.
+inline engine::Rect ScreenBox(const engine::RectTransform* rt) {
+    engine::Vector3 c[4];
+    rt->GetWorldCorners(c);
+    const engine::Canvas* canvas = rt->GetComponentInParent<engine::Canvas>();
+    const engine::Camera* cam =
+        canvas && canvas->renderMode() != engine::RenderMode::ScreenSpaceOverlay ? canvas->worldCamera() : nullptr;
+    const engine::Vector2 a = engine::RectTransformUtility::WorldToScreenPoint(cam, c[0]);
+    const engine::Vector2 z = engine::RectTransformUtility::WorldToScreenPoint(cam, c[2]);
+    return {std::min(a.x, z.x), std::min(a.y, z.y), std::abs(z.x - a.x), std::abs(z.y - a.y)};
+}
+// A text's rectangle, grown to its wrapped lines where they spill over a rect too short for them.
+inline engine::Rect ScreenBox(const engine::Text* t) {
+    const auto* rt = dynamic_cast<const engine::RectTransform*>(t->transform());
+    if (!rt) return {};
+    engine::Rect r = ScreenBox(rt);
+    const float local = rt->rect().height;
+    const float lines = local > 0 ? t->preferredHeight() * r.height / local : 0;
+    if (lines > r.height) {
+        r.y -= (lines - r.height) / 2;
+        r.height = lines;
+    }
+    return r;
+}
+// A picture in the world through the main camera.
+inline engine::Rect ScreenBox(const engine::Renderer* r) {
+    const engine::Bounds b = r->bounds();
+    const engine::Vector2 a = engine::testing::ShellWorld::ScreenOf(b.min());
+    const engine::Vector2 z = engine::testing::ShellWorld::ScreenOf(b.max());
+    return {std::min(a.x, z.x), std::min(a.y, z.y), std::abs(z.x - a.x), std::abs(z.y - a.y)};
+}
+inline bool Inside(const engine::Rect& inner, const engine::Rect& outer, float slack = 0.5f) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.xMax() <= outer.xMax() + slack &&
+           inner.yMax() <= outer.yMax() + slack;
+}
+// The level's line of help on screen (the text named "Hint"), or null.
+inline engine::Text* Hint() {
+    for (engine::Text* t : engine::FindObjectsOfType<engine::Text>())
+        if (t->gameObject()->name() == "Hint") return t;
+    return nullptr;
+}
+// What is wrong between the line of help and the picture of the named active object (a board, a table): empty
+// when the two boxes stay apart.
+inline std::string HintMeets(const std::string& board) {
+    engine::Text* hint = Hint();
+    engine::GameObject* go = engine::GameObject::Find(board);
+    engine::Renderer* r = go ? go->GetComponent<engine::Renderer>() : nullptr;
+    if (!hint || !r) return std::string(hint ? "no " + board : "no hint") + " on screen";
+    const engine::Rect h = ScreenBox(hint), b = ScreenBox(r);
+    if (!h.Overlaps(b)) return "";
+    return "\"" + hint->text() + "\" (" + std::to_string(int(h.y)) + ".." + std::to_string(int(h.yMax())) + ") meets " +
+           board + " (" + std::to_string(int(b.y)) + ".." + std::to_string(int(b.yMax())) + ")";
+}
+// The top bar a level plays under: the home button, the settings gear and the countdown, those shown.
+inline std::vector<std::pair<std::string, engine::Rect>> TopBarBoxes() {
+    std::vector<std::pair<std::string, engine::Rect>> out;
+    for (const char* name : {"Home", "HudSettings", "TimerTxt"})
+        for (engine::RectTransform* rt : engine::FindObjectsOfType<engine::RectTransform>())
+            if (rt->gameObject()->name() == name && rt->gameObject()->activeInHierarchy() &&
+                rt->GetComponentInParent<engine::Canvas>() &&
+                (std::string(name) != "TimerTxt" || !rt->GetComponent<engine::Text>()->text().empty()))
+                out.emplace_back(name, ScreenBox(rt));
+    return out;
 }
 
 struct LevelWorld {

@@ -35,13 +35,14 @@ GameObject* BuildLevel17(Transform* parent) {
     GameObject* root = GameObject::Create("Level17", parent);
     Transform* rt = root->transform();
 
-    // The tree.
-    AddSprite(Make("Trunk", rt, {0, 1.8f, 0.6f}),
+    // The tree, its canopy clear of the top bar; the apples hang in it.
+    const Vector3 tree{0, -1.4f, 0};
+    AddSprite(Make("Trunk", rt, tree + Vector3{0, 1.8f, 0.6f}),
               Sprites::Shape(SpriteShape::RoundedRect, Color::Hex(0x6D4C41), {1.3f, 6.0f}), 0);
     const Vector3 leaves[] = {{0, 6.4f, 0.5f}, {-3.0f, 5.6f, 0.5f}, {3.0f, 5.6f, 0.5f}, {-1.6f, 7.6f, 0.5f},
                               {1.6f, 7.6f, 0.5f}, {0, 4.7f, 0.5f}};
     for (int i = 0; i < 6; ++i)
-        AddSprite(Make("Leaves" + std::to_string(i), rt, leaves[i]),
+        AddSprite(Make("Leaves" + std::to_string(i), rt, tree + leaves[i]),
                   Sprites::Shape(SpriteShape::Circle, Color::Hex(i % 2 ? 0x388E3C : 0x43A047), {4.4f, 3.4f}), 1);
 
     GameObject* ground = Make("Ground", rt, {0, -9.6f, 0.4f});
@@ -72,9 +73,9 @@ GameObject* BuildLevel17(Transform* parent) {
     const Vector3 hang[] = {{-3.6f, 5.2f, 0}, {-2.4f, 6.6f, 0}, {-1.3f, 4.9f, 0}, {-0.5f, 7.4f, 0},
                             {0.6f, 5.8f, 0},  {1.5f, 7.0f, 0},  {2.5f, 5.0f, 0},  {3.5f, 6.1f, 0},
                             {-3.0f, 4.3f, 0}, {3.0f, 4.2f, 0},  {-1.8f, 8.2f, 0}, {1.9f, 8.3f, 0}};
-    for (int i = 0; i < 12; ++i) basket->apples.push_back(MakeApple(rt, i, hang[i]));
+    for (int i = 0; i < 12; ++i) basket->apples.push_back(MakeApple(rt, i, tree + hang[i]));
 
-    auto* tm = MakeLabel("AppleCount", rt, {0, 2.4f, 0}, "", 60, Color::Hex(0xFFFFFF), 3, 0.16f);
+    auto* tm = MakeLabel("AppleCount", rt, tree + Vector3{0, 2.4f, 0}, "", 60, Color::Hex(0xFFFFFF), 3, 0.16f);
     basket->appleCount_txt = tm;
     // A dark plate under the white count: it spans the trunk and the pale sky beside it.
     AddSprite(Make("CountPlate", tm->transform(), {0, 0, 0.05f}),

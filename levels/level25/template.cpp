@@ -60,7 +60,8 @@ GameObject* BuildLevel25(Transform* parent) {
 
     SpriteDef floor{.name = "level25_floor", .shape = SpriteShape::RoundedRect, .color = Color::Hex(0xD7CCC8),
                     .size = {9.8f, 8.6f}, .radius = 0.06f};
-    AddSprite(Make("Floor", rt, {0, 2.1f, 1}), Sprites::Make(floor), -2);
+    // Its top edge stays below the line of help.
+    AddSprite(Make("Floor", rt, {0, 1.8f, 1}), Sprites::Make(floor), -2);
     for (int k = 0; k < 3; ++k) {
         level->bins.push_back(MakeBin(level, rt, k));
         level->bins_tranform.push_back(Make("BinSlot" + std::to_string(k + 1), rt, {-3.3f + 3.3f * float(k), -5.6f, 0.3f})->transform());
@@ -70,7 +71,7 @@ GameObject* BuildLevel25(Transform* parent) {
     for (int k = 0; k < 3; ++k) {
         for (int j = 0; j < 3; ++j) {
             int i = k * 3 + j, s = spot[i];
-            Vector3 at{-3.0f + 3.0f * float(s % 3) + (s / 3 == 1 ? 0.5f : -0.3f), 5.3f - 2.8f * float(s / 3), 0};
+            Vector3 at{-3.0f + 3.0f * float(s % 3) + (s / 3 == 1 ? 0.5f : -0.3f), 5.0f - 2.8f * float(s / 3), 0};
             GameObject* go = Make("Trash" + std::to_string(i + 1), rt, at);
             auto* t = go->AddComponent<Level25Trash>();
             t->manager = level;
@@ -83,7 +84,7 @@ GameObject* BuildLevel25(Transform* parent) {
             level->bins[(size_t)k]->trashes.push_back(t);
         }
     }
-    MakeOverlay(nullptr, root, "Put each piece in its bin", 760);
+    MakeOverlay(nullptr, root, "Put each piece in its bin", 740);
     return root;
 }
 

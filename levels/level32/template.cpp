@@ -73,7 +73,7 @@ GameObject* BuildLevel32(Transform* parent) {
         bird->target = nest->transform();
         level->birds.push_back(bird);
     }
-    MakeOverlay(nullptr, root, "Fly them home, no crashes", 770);
+    MakeOverlay(nullptr, root, "Fly them home, no crashes", 740);
     return root;
 }
 

@@ -1,5 +1,5 @@
 // Level 36 through held drags: the spoons in order win, a spoon out of turn loses at once, the countdown loses, and the
-// last spoon in the countdown's last half second still wins.
+// last spoon in the countdown's last half second still wins; the title clear of the table.
 #include <gtest/gtest.h>
 
 #include "levels/frame/level_testing.h"
@@ -20,6 +20,11 @@ struct Run36 : LevelWorld {
     Level36Spoon* Spoon(int i) { return h->spoons.at((size_t)i).get(); }
     void IntoMug(Level36Spoon* s) { DragAndRest(s->gameObject(), h->transform()->position()); }
 };
+
+TEST(Level36, TheTitleStaysOffTheTable) {
+    Run36 r;
+    EXPECT_EQ(levels::testing::HintMeets("Table"), "");
+}
 
 TEST(Level36, TheSpoonsInTheirOrderWinOnce) {
     Run36 r;

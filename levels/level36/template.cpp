@@ -23,7 +23,8 @@ GameObject* BuildLevel36(Transform* parent) {
 
     SpriteDef table{.name = "level36_table", .shape = SpriteShape::RoundedRect, .color = Color::Hex(0xD7CCC8),
                     .size = {10.4f, 8.6f}, .radius = 0.06f};
-    AddSprite(Make("Table", rt, {0, 3.0f, 2}), Sprites::Make(table), -3);
+    // Its top edge stays below the line of help.
+    AddSprite(Make("Table", rt, {0, 2.4f, 2}), Sprites::Make(table), -3);
 
     // The mug: its back behind the spoons, its front over their handles.
     GameObject* holder = Make("Holder", rt, {0, -4.6f, 0.5f});
@@ -48,7 +49,7 @@ GameObject* BuildLevel36(Transform* parent) {
     // Smallest to biggest is the order; they lie in a mixed order and turn on the table. The biggest stays
     // within twice the emoji bitmap, past which it blurs.
     const float sizes[4] = {1.4f, 1.8f, 2.2f, 2.6f};
-    const Vector3 at[4] = {{2.6f, 1.2f, 0}, {-2.6f, 5.4f, 0}, {2.4f, 5.2f, 0}, {-2.4f, 1.0f, 0}};
+    const Vector3 at[4] = {{2.6f, 0.6f, 0}, {-2.6f, 4.8f, 0}, {2.4f, 4.6f, 0}, {-2.4f, 0.4f, 0}};
     const float turns[4] = {70, -30, 150, 20};
     for (int i = 0; i < 4; ++i) {
         GameObject* go = Make("Spoon" + std::to_string(i + 1), rt, at[i]);

@@ -1,5 +1,6 @@
 // Level 39 through drawn paths: every car park won by a path round its barriers and the key's wrap, a path into a
-// barrier, a tap on the car, a path begun away from the car, and the countdown.
+// barrier, a tap on the car, a path begun away from the car, and the countdown; each car park clear of the title
+// with its barriers on it.
 #include <gtest/gtest.h>
 
 #include "levels/frame/level_testing.h"
@@ -7,20 +8,23 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderers.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/ui.h"
 
 using namespace engine;
 using levels::CarFollowerLevel39;
 using levels::Level39;
+using levels::testing::Inside;
 using levels::testing::LevelWorld;
+using levels::testing::ScreenBox;
 using Route = std::vector<Vector2>;
 
 namespace {
 
 // From each car round its barriers into its space.
 const Route kRoutes[3] = {
-    {{0, -7.2f}, {-3.6f, -3.0f}, {-3.6f, 2.0f}, {0, 3.0f}, {0, 6.4f}},
-    {{-3.8f, -7.2f}, {3.9f, -3.0f}, {3.9f, 6.4f}},
-    {{3.8f, -7.2f}, {3.8f, 0}, {-3.9f, 0}, {-3.9f, 6.4f}},
+    {{0, -7.2f}, {-3.6f, -3.0f}, {-3.6f, 2.0f}, {0, 3.0f}, {0, 5.4f}},
+    {{-3.8f, -7.2f}, {3.9f, -3.0f}, {3.9f, 5.4f}},
+    {{3.8f, -7.2f}, {3.8f, 0}, {-3.9f, 0}, {-3.9f, 5.4f}},
 };
 
 struct Run39 : LevelWorld {
@@ -69,9 +73,29 @@ TEST(Level39, EveryCarParkIsWonByItsPathAndTheKeyWraps) {
     }
 }
 
+// The title under the top bar stays off the asphalt, and no barrier or sign runs past the asphalt's edge.
+TEST(Level39, EveryCarParkClearsTheTitleAndHoldsItsBarriers) {
+    for (int index = 0; index < 3; ++index) {
+        Run39 r(index);
+        Transform* park = r.l->lvls[(size_t)index].lvl->transform();
+        Transform* ground = park->Find("Ground");
+        ASSERT_NE(ground, nullptr);
+        const Rect board = ScreenBox(ground->GetComponent<SpriteRenderer>());
+        EXPECT_EQ(levels::testing::HintMeets("Ground"), "") << index;
+        int pieces = 0;
+        for (int c = 0; c < park->childCount(); ++c) {
+            GameObject* go = park->GetChild(c)->gameObject();
+            if (go->name().rfind("Barrier", 0) != 0 && go->name() != "Cone") continue;
+            ++pieces;
+            EXPECT_TRUE(Inside(ScreenBox(go->GetComponent<SpriteRenderer>()), board)) << index << " " << go->name();
+        }
+        EXPECT_GE(pieces, 2) << index;
+    }
+}
+
 TEST(Level39, APathIntoABarrierCrashesAndLosesHalfASecondLater) {
     Run39 r;
-    r.Draw({{0, -7.2f}, {0, 6.4f}});  // straight through the barrier
+    r.Draw({{0, -7.2f}, {0, 5.4f}});  // straight through the barrier
     ASSERT_TRUE(r.Drive());
     EXPECT_TRUE(r.Car()->hasHitObstacle);
     EXPECT_FALSE(r.Car()->isMoving);

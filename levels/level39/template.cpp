@@ -24,10 +24,14 @@ struct Park {
     std::vector<Wall> walls;
     std::vector<Vector2> parked;  // the other cars beside the space
 };
+// The asphalt: its top stays clear of the title under the top bar. A barrier that meets a side ends at its edge.
+constexpr Vector2 kGroundSize{11.4f, 16.4f};
+constexpr float kGroundY = -0.9f;
+constexpr float kSide = kGroundSize.x / 2;
 const Park kParks[3] = {
-    {{0, -7.2f}, {0, 6.4f}, {{{-1.4f, 0}, {5.9f, 0}}}, {{-2.6f, 6.4f}, {2.6f, 6.4f}}},
-    {{-3.8f, -7.2f}, {3.9f, 6.4f}, {{{-5.9f, 0}, {1.4f, 0}}}, {{1.3f, 6.4f}, {-1.3f, 6.4f}}},
-    {{3.8f, -7.2f}, {-3.9f, 6.4f}, {{{-5.9f, -2.6f}, {1.8f, -2.6f}}, {{-1.8f, 2.6f}, {5.9f, 2.6f}}}, {{-1.3f, 6.4f}}},
+    {{0, -7.2f}, {0, 5.4f}, {{{-1.4f, 0}, {kSide, 0}}}, {{-2.6f, 5.4f}, {2.6f, 5.4f}}},
+    {{-3.8f, -7.2f}, {3.9f, 5.4f}, {{{-kSide, 0}, {1.4f, 0}}}, {{1.3f, 5.4f}, {-1.3f, 5.4f}}},
+    {{3.8f, -7.2f}, {-3.9f, 5.4f}, {{{-kSide, -2.6f}, {1.8f, -2.6f}}, {{-1.8f, 2.6f}, {kSide, 2.6f}}}, {{-1.3f, 5.4f}}},
 };
 
 SpritePtr Shape(const char* name, SpriteShape s, uint32_t rgb, Vector2 size, float radius = 0.2f, float a = 1) {
@@ -49,11 +53,11 @@ void BuildPark(Level39* level, Transform* root, int index, const Park& park) {
     GameObject* lvl = Make("Park" + std::to_string(index + 1), root, {});
     Transform* lt = lvl->transform();
     // The asphalt the path may be drawn on.
-    GameObject* ground = Make("Ground", lt, {0, -0.4f, 1});
+    GameObject* ground = Make("Ground", lt, {0, kGroundY, 1});
     ground->set_layer(kGroundLayer);
-    AddSprite(ground, Shape("l39_asphalt", SpriteShape::RoundedRect, 0x607D8B, {11.4f, 17.4f}, 0.04f), -5);
+    AddSprite(ground, Shape("l39_asphalt", SpriteShape::RoundedRect, 0x607D8B, kGroundSize, 0.04f), -5);
     auto* gc = ground->AddComponent<BoxCollider2D>();
-    gc->set_size({11.4f, 17.4f});
+    gc->set_size(kGroundSize);
     gc->set_isTrigger(true);
 
     // The free space, its painted lines and the zone the car must end in.
@@ -116,7 +120,7 @@ GameObject* BuildLevel39(Transform* parent) {
     line->sortingOrder = 0;
     level->lineRenderer = line;
     for (int i = 0; i < 3; ++i) BuildPark(level, root->transform(), i, kParks[i]);
-    MakeOverlay(nullptr, root, "Draw a path to the P", 790);
+    MakeOverlay(nullptr, root, "Draw a path to the P", 740);
     return root;
 }
 

@@ -104,7 +104,7 @@ GameObject* BuildLevel5(Transform* parent) {
     BuildFigure(level, root->transform(), 0, Star());
     BuildFigure(level, root->transform(), 1, House());
     BuildFigure(level, root->transform(), 2, BowTie());
-    MakeOverlay(nullptr, root, "Draw every line, point to point", 740);
+    MakeOverlay(nullptr, root, "Draw every line, point to point", 700);
     return root;
 }
 

@@ -1,5 +1,5 @@
 // Level 52 through drags: swapping the upper wings home wins, a release over the other kind goes back, the countdown
-// loses.
+// loses; the title clear of the meadow.
 #include <gtest/gtest.h>
 
 #include "levels/frame/level_testing.h"
@@ -37,6 +37,11 @@ struct Run52 : LevelWorld {
         DragAndRest(engine::testing::ShellWorld::ScreenOf(Grip(a)), engine::testing::ShellWorld::ScreenOf(Grip(b)));
     }
 };
+
+TEST(Level52, TheTitleStaysOffTheMeadow) {
+    Run52 r;
+    EXPECT_EQ(levels::testing::HintMeets("Meadow"), "");
+}
 
 TEST(Level52, SwappingEveryUpperWingHomeWinsAfterHalfASecond) {
     Run52 r;

@@ -19,7 +19,7 @@ const uint32_t kWings[6] = {0xE53935, 0xFB8C00, 0xFDD835, 0x43A047, 0x1E88E5, 0x
 // Where each butterfly's upper wings start: every one on another's lower wings.
 const int kTopSlot[6] = {2, 0, 1, 5, 3, 4};
 
-Vector3 Slot(int i) { return {-2.6f + 5.2f * float(i % 2), 4.4f - 4.6f * float(i / 2), 0}; }
+Vector3 Slot(int i) { return {-2.6f + 5.2f * float(i % 2), 3.8f - 4.6f * float(i / 2), 0}; }
 
 SpritePtr Oval(const std::string& name, uint32_t rgb, Vector2 size) {
     return ShapeSprite(name, SpriteShape::Circle, size, Color::Hex(rgb));
@@ -69,7 +69,8 @@ GameObject* BuildLevel52(Transform* parent) {
     swap->set_clip(AudioClips::Get("swoosh"));
     SpriteDef meadow{.name = "level52_meadow", .shape = SpriteShape::RoundedRect, .color = Color::Hex(0xDCEDC8),
                      .size = {10.4f, 14.6f}, .radius = 0.05f};
-    AddSprite(Make("Meadow", rt, {0, 0.0f, 2}), Sprites::Make(meadow), -20);
+    // Its top edge stays below the line of help.
+    AddSprite(Make("Meadow", rt, {0, -0.6f, 2}), Sprites::Make(meadow), -20);
 
     Level52::Pair* pairs[6] = {&level->Pair1, &level->Pair2, &level->Pair3, &level->Pair4, &level->Pair5, &level->Pair6};
     std::vector<Level52DragDrop*> tops, bottoms;
@@ -88,7 +89,7 @@ GameObject* BuildLevel52(Transform* parent) {
         tops[(size_t)id]->attachedPart = bottoms[(size_t)kTopSlot[id]]->gameObject();
         bottoms[(size_t)kTopSlot[id]]->attachedPart = tops[(size_t)id]->gameObject();
     }
-    MakeOverlay(nullptr, root, "Swap the wings to match", 760);
+    MakeOverlay(nullptr, root, "Swap the wings to match", 740);
     return root;
 }
 

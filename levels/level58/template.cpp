@@ -91,7 +91,7 @@ GameObject* BuildLevel58(Transform* parent) {
     level->riding = AudioClips::Get("loop_bass");
     level->crash = AudioClips::Get("explosion");
     for (int i = 0; i < 3; ++i) BuildStage(level, root->transform(), i, kTracks[i]);
-    MakeOverlay(nullptr, root, "Start them all, no crash", 770);
+    MakeOverlay(nullptr, root, "Start them all, no crash", 740);
     return root;
 }
 
