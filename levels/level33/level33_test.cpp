@@ -1,5 +1,6 @@
 // Level 33 through taps and the real physics step: the start that meets the glass on the string wins, one that
-// rolls under it loses, the countdown only matters before the first tap, and a stalled ball still loses.
+// rolls under it loses, the countdown only matters before the first tap, and a stalled ball still loses; the title
+// clear of the string.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,6 +33,12 @@ struct Run33 : LevelWorld {
         return n;
     }
 };
+
+// The string runs from its glass up past the top edge: the title sits where it never crosses it.
+TEST(Level33, TheTitleStaysOffTheString) {
+    Run33 r;
+    EXPECT_EQ(levels::testing::HintMeets("String"), "");
+}
 
 // A careful player starts the ball as the glass on the string comes down, so the ball meets it on the track; a
 // careless one starts it as the glass goes up, and the ball rolls under it.

@@ -102,7 +102,8 @@ GameObject* BuildLevel33(Transform* parent) {
     manager->breakGlass = AudioClips::Get("glass");
     manager->rolling = AudioClips::Get("loop_shaker");
 
-    MakeOverlay(manager, root, "Tap the ball: it must break every glass", 700);
+    // Below the lower track: the string runs up through the space above the tracks to the top edge.
+    MakeOverlay(manager, root, "Tap the ball: it must break every glass", -700);
     return root;
 }
 

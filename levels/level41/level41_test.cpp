@@ -1,5 +1,6 @@
 // Level 41 through drags: the fruits in the recipe's order win once; a fruit out of order loses after its juice
-// still pours; fruits arriving while one is juiced are each judged on their own; the hint shows once.
+// still pours; fruits arriving while one is juiced are each judged on their own; the hint shows once; the recipe
+// card clear of the juicer.
 #include <gtest/gtest.h>
 
 #include "levels/frame/level_testing.h"
@@ -48,6 +49,15 @@ struct Run41 : LevelWorld {
     }
     float JugY() { return j->LiquidInJug->transform()->localPosition().y; }
 };
+
+TEST(Level41, TheRecipeCardStaysOffTheJuicer) {
+    Run41 r;
+    GameObject *card = GameObject::Find("Recipe"), *hopper = GameObject::Find("Hopper");
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(hopper, nullptr);
+    EXPECT_GT(card->GetComponent<SpriteRenderer>()->bounds().min().y,
+              hopper->GetComponent<SpriteRenderer>()->bounds().max().y + 0.1f);
+}
 
 TEST(Level41, TheFruitsInTheRecipesOrderWinOnce) {
     Run41 r;

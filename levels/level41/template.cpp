@@ -42,8 +42,9 @@ GameObject* BuildDrop(Transform* parent) {
 }
 
 void MakeRecipe(Transform* rt) {
-    GameObject* card = Make("Recipe", rt, {0, 6.5f, 0.2f});
-    AddSprite(card, Sprites::Shape(SpriteShape::RoundedRect, Color::white(), {8.4f, 1.9f}), 1);
+    // Its bottom edge stays clear of the juicer's hopper below it.
+    GameObject* card = Make("Recipe", rt, {0, 6.65f, 0.2f});
+    AddSprite(card, Sprites::Shape(SpriteShape::RoundedRect, Color::white(), {8.4f, 1.7f}), 1);
     const char* order[3] = {"🍊", "🍓", "🥝"};
     for (int i = 0; i < 3; ++i) {
         float x = -2.6f + 2.6f * i;

@@ -1,5 +1,6 @@
 // Level 61 through taps: the stage's count of chops wins once and moves "Lvl61Index" on (wrapping after the last
-// stage), the knife's end and the countdown lose once, and a chop ending after the loss cannot win.
+// stage), the knife's end and the countdown lose once, and a chop ending after the loss cannot win; the counts
+// clear of their slash.
 #include <gtest/gtest.h>
 
 #include "levels/frame/level_testing.h"
@@ -33,6 +34,22 @@ struct Run61 : LevelWorld {
     }
     int Needed() const { return l->score_Counter.at((size_t)l->stage()); }
 };
+
+// Every count a stage shows, two digits too, keeps a gap to the slash between the chops and the count needed.
+TEST(Level61, TheCountsStayOffTheSlash) {
+    const float kGap = 0.3f;  // world units between the glyph boxes; "12" centred where "5" was left 0.1
+    for (int stage = 0; stage < 3; ++stage) {
+        Run61 r(stage);
+        GameObject* slash = GameObject::Find("Slash");
+        ASSERT_NE(slash, nullptr);
+        const Bounds mid = slash->GetComponent<TextMesh>()->bounds();
+        for (int n = 0; n <= r.Needed(); ++n) {
+            r.l->CountingText->text = std::to_string(n);
+            EXPECT_LT(r.l->CountingText->bounds().max().x, mid.min().x - kGap) << stage << " " << n;
+        }
+        EXPECT_GT(r.l->max_count_txt->bounds().min().x, mid.max().x + kGap) << stage;
+    }
+}
 
 struct StageCase {
     int stored, plays, next;

@@ -83,9 +83,12 @@ GameObject* BuildLevel61(Transform* parent) {
     AddSprite(Make("EndFlag", board->transform(), {4.0f, 1.9f, 0}), Sprites::Emoji("🚩", 0.9f), 5);
 
     MakeLabel("SlicesLabel", rt, {0, 5.6f, 0}, "Slices", 70, Color::Hex(0x5D4037));
-    level->CountingText = MakeLabel("CountingText", rt, {-1.0f, 4.4f, 0}, "0", 110, Color::Hex(0x2E7D32));
+    // The counts stand off the slash by their near edge, so two digits keep the same gap as one.
+    level->CountingText = MakeLabel("CountingText", rt, {-0.6f, 4.4f, 0}, "0", 110, Color::Hex(0x2E7D32));
+    level->CountingText->anchor = TextAnchor::MiddleRight;
     MakeLabel("Slash", rt, {0, 4.4f, 0}, "/", 110, Color::Hex(0x5D4037));
-    level->max_count_txt = MakeLabel("max_count_txt", rt, {1.0f, 4.4f, 0}, "5", 110, Color::Hex(0x5D4037));
+    level->max_count_txt = MakeLabel("max_count_txt", rt, {0.6f, 4.4f, 0}, "5", 110, Color::Hex(0x5D4037));
+    level->max_count_txt->anchor = TextAnchor::MiddleLeft;
 
     auto* slice = Make("SliceSound", rt, {})->AddComponent<AudioSource>();
     slice->set_clip(AudioClips::Get("cut"));
