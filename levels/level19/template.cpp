@@ -79,7 +79,8 @@ void BuildLayout(Level19Manager* level, GameObject* root, int index, const std::
     for (int i = 0; i < n; ++i) {
         const Part& p = parts[(size_t)i];
         std::string no = std::to_string(i + 1);
-        Vector3 home{p.home.x, p.home.y - 0.9f, 0};
+        // The figures stand low enough that the robot's antenna, the tallest top, clears the title.
+        Vector3 home{p.home.x, p.home.y - 1.1f, 0};
         GameObject* shadow = Make("Shadow" + no, lvl->transform(), home + Vector3{0, 0, 0.5f});
         shadow->transform()->set_localEulerAngles({0, 0, p.turn});
         AddSprite(shadow, p.sprite, -1, Color(0.1f, 0.12f, 0.2f, 0.3f));
@@ -110,7 +111,7 @@ GameObject* BuildLevel19(Transform* parent) {
     BuildLayout(level, root, 0, Snowman(), 0x90CAF9);
     BuildLayout(level, root, 1, Child(), 0xE8F5E9);
     BuildLayout(level, root, 2, Robot(), 0xFFF3E0);
-    MakeOverlay(nullptr, root, "Put every part in its place", 730);
+    MakeOverlay(nullptr, root, "Put every part in its place", 740);
     return root;
 }
 
