@@ -168,7 +168,16 @@ public:
     void RemoveChannel(const std::shared_ptr<AudioChannel>& ch);
     size_t channelCount() const;
 
+    // The clips started on this mixer by name, oldest first, the last kStartedKept of them: what a test hears.
+    static constexpr size_t kStartedKept = 256;
+    std::vector<std::string> started() const;
+    int StartedCount(const std::string& clip) const;
+    void ClearStarted();
+
 private:
+    friend class AudioSource;
+    void NoteStarted(const std::string& clip);  // under the lock
+    std::vector<std::string> started_;
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<AudioChannel>> channels_;
     std::shared_ptr<AudioBackend> backend_;

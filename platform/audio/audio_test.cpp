@@ -117,6 +117,26 @@ TEST_F(AudioTest, OneShotsPlayBesideTheClipAndStopWithIt) {
     EXPECT_FALSE(src->isPlaying());
 }
 
+// What a test hears: every clip that starts, by name, and nothing for a start that is refused.
+TEST_F(AudioTest, TheMixerKeepsTheNamesOfTheClipsStartedOnItForAWhile) {
+    src->set_clip(AudioClips::Get("tap"));
+    src->Play();
+    src->PlayOneShot(AudioClips::Get("pop"));
+    src->PlayOneShot(AudioClips::Get("pop"));
+    src->gameObject()->SetActive(false);
+    src->PlayOneShot(AudioClips::Get("coin"));  // a hidden source plays nothing
+    src->gameObject()->SetActive(true);
+    EXPECT_EQ(mixer.started(), (std::vector<std::string>{"tap", "pop", "pop"}));
+    EXPECT_EQ(mixer.StartedCount("pop"), 2);
+    EXPECT_EQ(mixer.StartedCount("coin"), 0);
+    mixer.ClearStarted();
+    EXPECT_TRUE(mixer.started().empty());
+    // A long run keeps only the latest names.
+    for (size_t i = 0; i < AudioMixer::kStartedKept + 5; ++i) src->PlayOneShot(AudioClips::Get(i < 5 ? "tick" : "tap"));
+    EXPECT_EQ(mixer.started().size(), AudioMixer::kStartedKept);
+    EXPECT_EQ(mixer.StartedCount("tick"), 0);
+}
+
 TEST_F(AudioTest, HiddenObjectStopsAndPlayOnAwakeStartsOnShow) {
     src->set_clip(Silence(1));
     src->playOnAwake = true;

@@ -138,6 +138,23 @@ void AudioMixer::OnPause(bool paused) {
     if (realtime_) backend_->PauseOutput(paused);
 }
 
+void AudioMixer::NoteStarted(const std::string& clip) {
+    if (started_.size() >= kStartedKept) started_.erase(started_.begin());
+    started_.push_back(clip);
+}
+std::vector<std::string> AudioMixer::started() const {
+    std::lock_guard<std::mutex> g(mutex_);
+    return started_;
+}
+int AudioMixer::StartedCount(const std::string& clip) const {
+    std::lock_guard<std::mutex> g(mutex_);
+    return (int)std::count(started_.begin(), started_.end(), clip);
+}
+void AudioMixer::ClearStarted() {
+    std::lock_guard<std::mutex> g(mutex_);
+    started_.clear();
+}
+
 // ---- sources ----
 AudioSource::AudioSource() : mixer_(&Context::get().GetSystem<AudioMixer>()), ch_(mixer_->AddChannel()) {}
 
@@ -199,6 +216,7 @@ void AudioSource::Play() {
     ch_->main.pos = 0;
     ch_->main.active = clip_->samples() > 0;
     ch_->paused = false;
+    if (ch_->main.active) mixer_->NoteStarted(clip_->name());
 }
 void AudioSource::Pause() {
     std::lock_guard<std::mutex> g(mixer_->lock());
@@ -226,6 +244,7 @@ void AudioSource::PlayOneShot(AudioClipPtr c, float volumeScale) {
     v.clip = std::move(c);
     v.volumeScale = std::isfinite(volumeScale) ? std::max(0.f, volumeScale) : 0.f;
     v.active = true;
+    mixer_->NoteStarted(v.clip->name());
     ch_->shots.push_back(std::move(v));
 }
 bool AudioSource::isPlaying() const {

@@ -432,6 +432,8 @@ std::map<std::string, Recipe> BuildRecipes() {
     };
     r["hit"] = [] { Buf b(0.18); b.Tone(0, 0.18, 130, 50, 1, Wave::Sine, 18, 0.001); b.Hiss(0, 0.06, 0.5, 300, 3000, 60); return b.Done(0.85f); };
     r["bounce"] = [] { Buf b(0.35); b.Tone(0, 0.35, 220, 520, 0.9, Wave::Sine, 7, 0.002, 14, 0.12); return b.Done(0.75f); };
+    // A slide whistle going down: something dropping off an edge.
+    r["fall"] = [] { Buf b(0.6); b.Tone(0, 0.6, 1400, 330, 0.7, Wave::Sine, 1.5, 0.005, 7, 0.02); return b.Done(0.65f); };
     r["jump"] = [] { Buf b(0.2); b.Tone(0, 0.2, 300, 750, 0.6, Wave::Square, 6, 0.002); return b.Done(0.6f); };
     r["shoot"] = [] { Buf b(0.22); b.Hiss(0, 0.2, 0.8, 300, 6000, 25, 0.0005); b.Tone(0, 0.15, 1000, 180, 0.5, Wave::Saw, 20); return b.Done(0.8f); };
     r["laser"] = [] { Buf b(0.25); b.Tone(0, 0.25, 1600, 300, 0.8, Wave::Square, 8, 0.001); return b.Done(0.6f); };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
@@ -431,29 +432,66 @@ TEST_F(RenderTest, ScreenEffectsChangeTheCamerasPicture) {
 
 // The window keeps each frame's draws: an unchanged frame is not shown again, and a shot draws the last frame
 // again at the full 1080x1920 (the window itself shows it at its own size).
-TEST_F(RenderTest, WindowShowsChangedFramesOnlyAndShootsAtFullSize) {
+class WindowTest : public RenderTest {
+protected:
+    void CheckChangedFramesOnlyAndFullSizeShots() {
+        Camera* cam = MakeCamera(true, {0, 0, -10});
+        cam->backgroundColor = Color::Hex(0x2040A0);
+        SpriteRenderer* square = MakeSprite("square", {-1.5f, 3, 0}, {1.5f, 1.5f, 1});
+        square->color = Color::green();
+        Step(3);
+        EXPECT_EQ(Render().framesShown(), 1);
+        square->transform()->set_position({1.5f, 3, 0});
+        Step(2);
+        EXPECT_EQ(Render().framesShown(), 2);
+        Texture frame(1, 1);
+        ASSERT_TRUE(Render().ReadLastFrame(frame));
+        ASSERT_EQ(frame.width(), 1080);
+        ASSERT_EQ(frame.height(), 1920);
+        auto at = [&](Vector3 world) {
+            Vector3 s = cam->WorldToScreenPoint(world);
+            return frame.GetPixel((int)s.x, (int)s.y);
+        };
+        EXPECT_TRUE(Near(at({1.5f, 3, 0}), Color::green()));
+        EXPECT_TRUE(Near(at({-1.5f, 3, 0}), Color::Hex(0x2040A0)));  // where it was
+        // frames after a shot go on as before, and showing a frame already shown does nothing
+        square->transform()->set_position({-1.5f, 3, 0});
+        Step();
+        Render().ShowFrame();
+        Render().ShowFrame();
+        Step();
+        EXPECT_EQ(Render().framesShown(), 3);
+        ASSERT_TRUE(Render().ReadLastFrame(frame));
+        EXPECT_TRUE(Near(at({-1.5f, 3, 0}), Color::green()));
+        EXPECT_TRUE(Near(at({1.5f, 3, 0}), Color::Hex(0x2040A0)));
+    }
+};
+
+// SDL's software renderer (the dummy video driver).
+TEST_F(WindowTest, ShowsChangedFramesOnlyAndShootsAtFullSize) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_TRUE(Render().UseSdlWindow(540, 960));
-    Camera* cam = MakeCamera(true, {0, 0, -10});
-    cam->backgroundColor = Color::Hex(0x2040A0);
-    SpriteRenderer* square = MakeSprite("square", {-1.5f, 3, 0}, {1.5f, 1.5f, 1});
-    square->color = Color::green();
-    Step(3);
-    EXPECT_EQ(Render().framesShown(), 1);
-    square->transform()->set_position({1.5f, 3, 0});
-    Step(2);
-    EXPECT_EQ(Render().framesShown(), 2);
-    Texture frame(1, 1);
-    ASSERT_TRUE(Render().ReadLastFrame(frame));
-    ASSERT_EQ(frame.width(), 1080);
-    ASSERT_EQ(frame.height(), 1920);
-    auto at = [&](Vector3 world) {
-        Vector3 s = cam->WorldToScreenPoint(world);
-        return frame.GetPixel((int)s.x, (int)s.y);
-    };
-    EXPECT_TRUE(Near(at({1.5f, 3, 0}), Color::green()));
-    EXPECT_TRUE(Near(at({-1.5f, 3, 0}), Color::Hex(0x2040A0)));  // where it was
+    CheckChangedFramesOnlyAndFullSizeShots();
     Render().UseNullBackend();
+}
+
+// GL (SDL's offscreen video driver over EGL, where the machine has it), where each frame is sent and shown
+// before the next one is drawn. In a child process: the GL driver's own allocations, made once and kept until
+// it is unloaded, would fail the leak check at exit.
+TEST_F(WindowTest, OnGlShowsChangedFramesOnlyAndShootsAtFullSize) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            if (!Render().UseSdlWindow(540, 960) || !SDL_GL_GetCurrentContext()) {
+                std::fprintf(stderr, "no GL window on this machine: nothing to check\n");
+                std::_Exit(0);
+            }
+            CheckChangedFramesOnlyAndFullSizeShots();
+            Render().UseNullBackend();
+            std::_Exit(::testing::Test::HasFailure() || log.errors ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(PainterText, MeasuresWrapsAndClips) {

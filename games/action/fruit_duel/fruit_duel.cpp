@@ -116,6 +116,7 @@ void FruitDuelManager::UpdatePointsTableFunc() {
 void FruitDuelManager::PlayFruitCuttinSound() { PlayFromStart(FruitCuttingSound.get()); }
 void FruitDuelManager::PlayHurdleHittingSound() { PlayFromStart(HurdleHittingSound.get()); }
 void FruitDuelManager::PlayClickSound() { PlayFromStart(ClickSound.get()); }
+void FruitDuelManager::PlaySwingSound() { PlayFromStart(SwingSound.get()); }
 
 void FruitDuelManager::AddBluePoint() {
     score += 5;
@@ -332,6 +333,8 @@ Routine FruitDuelController::Strike(const Side& s) {
         if (FruitHitParticle) FruitHitParticle->Play();
         if (FruitOrHurdle && this->*s.flyTo)
             DOLocalMove(FruitOrHurdle->transform(), (this->*s.flyTo)->transform()->localPosition(), 0.12f);
+    } else if (_fruitDuelManager) {
+        _fruitDuelManager->PlaySwingSound();  // through the air: nothing left to cut
     }
     co_await Wait(0.15f);
     DOLocalMove(st, s.rest, 0.12f).SetEase(Ease::InQuad);

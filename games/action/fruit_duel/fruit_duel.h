@@ -29,7 +29,8 @@ public:
     engine::Ref<engine::Text> scoretxt;
     engine::Ref<engine::Canvas> canvas;
     engine::Ref<engine::Image> FadePanel;
-    engine::Ref<engine::AudioSource> WhistleSound, FruitCuttingSound, HurdleHittingSound, ClickSound;
+    engine::Ref<engine::AudioSource> WhistleSound, FruitCuttingSound, HurdleHittingSound, ClickSound,
+        SwingSound;  // a strike that meets nothing
     bool isTimerDone = false;
     std::vector<float> game_timer;
     engine::Ref<engine::GameObject> hint;  // the "tap below the line" card, shown until the battle starts
@@ -49,6 +50,7 @@ public:
     void PlayFruitCuttinSound();
     void PlayHurdleHittingSound();
     void PlayClickSound();
+    void PlaySwingSound();
     void AddBluePoint();
     void ShowInterstitialAd() {}
 

@@ -5,6 +5,7 @@
 
 #include "games/action/fruit_duel/fruit_duel.h"
 #include "games/action/fruit_duel/register.h"
+#include "platform/audio/audio.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderers.h"
 #include "platform/store/prefs.h"
@@ -58,6 +59,7 @@ struct FruitDuelTest : ::testing::Test {
         w->Step(0.16f);
     }
     double now() const { return Time::timeAsDouble(); }
+    AudioMixer& mixer() { return w->ctx().GetSystem<AudioMixer>(); }
 };
 
 }  // namespace
@@ -139,17 +141,23 @@ TEST_F(FruitDuelTest, AFruitTheComputerTookCannotBeCutAndTheFirstSwordWins) {
     w->Step(0.1f);
     EXPECT_FALSE(duel->isHitable);
     EXPECT_LT(duel->FruitOrHurdle->transform()->localPosition().x, -1) << "taken by blue: flies to the left";
+    mixer().ClearStarted();
     w->Tap(RedHalf());
     w->Step(0.3f);
     EXPECT_EQ(game->score, 0);
     EXPECT_EQ(Label(), "00");
+    EXPECT_EQ(mixer().StartedCount("swoosh"), 1) << "the swing through the air is heard";
+    EXPECT_EQ(mixer().StartedCount("cut"), 0);
 
     // The player's sword reaching the fruit before the computer's takes it.
     ASSERT_TRUE(w->RunUntil([&] { return duel->isEnableRedController; }, 3));
     WaitForItem(false);
+    mixer().ClearStarted();
     Strike();
     EXPECT_TRUE(duel->isRedHitted);
     EXPECT_EQ(game->score, 5);
+    EXPECT_EQ(mixer().StartedCount("cut"), 1);
+    EXPECT_EQ(mixer().StartedCount("swoosh"), 0) << "a cut is no miss";
     w->Step(1.0f);
     EXPECT_GT(duel->FruitOrHurdle->transform()->localPosition().x, 1) << "blue's later strike changes nothing";
     EXPECT_EQ(game->score, 5);

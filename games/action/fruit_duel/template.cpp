@@ -206,6 +206,7 @@ GameObject* BuildFruitDuel(Transform* parent) {
     game->FruitCuttingSound = Source(root, "cut");
     game->HurdleHittingSound = Source(root, "hit");
     game->ClickSound = Source(root, "click");
+    game->SwingSound = Source(root, "swoosh");
     return root;
 }
 

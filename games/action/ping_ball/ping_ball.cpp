@@ -154,6 +154,7 @@ void TrajectoryDrawer::Update() {
         ispressed = false;
         isLaunch = true;
         ShowArc(false);
+        PlayOneShotClip(audiosource.get(), throwClip);
         if (PingBallGameController::instance) PingBallGameController::instance->SlowForThrow();
         if (_env && _env->hand_anim) _env->hand_anim->SetTrigger("Shoot");
         else LaunchBall();  // no hand to throw it: the ball goes at once

@@ -1,5 +1,6 @@
 // Ping-ball cup throw: drag the aim marker over the table, release, and the hand lobs the ball along the arc into the cup.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -7,6 +8,7 @@
 
 namespace engine {
 class Animator;
+class AudioClip;
 class AudioSource;
 class Camera;
 class CameraBrain;
@@ -96,6 +98,7 @@ public:
     bool isDone = false;
     bool isHitted = false;
     engine::Ref<engine::AudioSource> audiosource;
+    std::shared_ptr<engine::AudioClip> throwClip;  // the release: heard even when the ball drops straight in
     float landTimeout = 4;  // seconds after the launch a ball that met neither the cup nor the table counts as missed
 
     void Update() override;

@@ -5,6 +5,7 @@
 
 #include "games/action/ping_ball/ping_ball.h"
 #include "games/action/ping_ball/register.h"
+#include "platform/audio/audio.h"
 #include "platform/physics3d/physics3d.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
@@ -87,8 +88,10 @@ TEST_F(PingBallTest, ADragOntoTheCupAndAReleaseThrowsTheBallIn) {
         StartGame(envIndex);
         TrajectoryDrawer* b = ball();
         Vector3 marker = env()->_dragGameObject->transform()->position();
+        auto& mixer = w->ctx().GetSystem<AudioMixer>();
         Aim(marker, CupMouth());
         EXPECT_TRUE(b->isLaunch);
+        EXPECT_EQ(mixer.StartedCount("swoosh"), 1) << "the release is heard";
         EXPECT_FLOAT_EQ(Time::timeScale(), 0.7f) << "the release slows the game";
         EXPECT_FALSE(b->lr->enabled()) << "the arc hides at the release";
         EXPECT_FALSE(env()->_dragGameObject->gameObject()->activeSelf());

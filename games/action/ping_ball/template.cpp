@@ -187,6 +187,7 @@ GameObject* BuildBall(Transform* parent) {
     auto* src = ball->AddComponent<AudioSource>();
     src->set_clip(AudioClips::Get("tap"));
     td->audiosource = src;
+    td->throwClip = AudioClips::Get("swoosh");
     return ball;
 }
 

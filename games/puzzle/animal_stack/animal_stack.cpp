@@ -93,7 +93,17 @@ void AnimalController::Spawn() {
 void AnimalController::OnTriggerEnter2D(Collider2D* other) {
     if (!other || !other->gameObject()->CompareTag("P_3")) return;
     if (auto* own = GetComponent<Collider2D>()) own->set_enabled(false);
-    if (AnimalStackController* g = Game()) g->lvlComplete();
+    if (AnimalStackController* g = Game()) {
+        if (!g->islvlDOne) g->PlaySound(g->fallClip);
+        g->lvlComplete();
+    }
+}
+
+// The first touch of a dropped animal on the platform or the stack; a held one brushing the stack is no landing.
+void AnimalController::OnCollisionEnter2D(Collision2D&) {
+    if (landed_ || !rb || rb->gravityScale() <= 0) return;
+    landed_ = true;
+    if (AnimalStackController* g = Game()) g->PlaySound(g->landClip);
 }
 
 // ---- LineMove ----
@@ -205,7 +215,10 @@ void AnimalStackController::Update() {
     } else if ((t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) && isDragging) {
         isDragging = false;
         // A touch that did not move the animal is a tap: it turns.
-        if ((at->localPosition() - savedPos).sqrMagnitude() < 1e-10f) z_rot -= 40;
+        if ((at->localPosition() - savedPos).sqrMagnitude() < 1e-10f) {
+            z_rot -= 40;
+            PlaySound(turnClip);
+        }
     }
     if (isDragging) {
         Vector3 p = at->position();
@@ -226,7 +239,10 @@ void AnimalStackController::DropTheAnimal() {
     isDragging = false;
     animal_c = temp_Obj->GetComponent<AnimalController>();
     if (animal_c && animal_c->rb) animal_c->rb->set_gravityScale(1);
+    PlaySound(dropClip);
 }
+
+void AnimalStackController::PlaySound(const std::shared_ptr<AudioClip>& clip) { PlayOneShotClip(sound.get(), clip); }
 
 void AnimalStackController::ShowScore() {
     if (!score_txt) return;

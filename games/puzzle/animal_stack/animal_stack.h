@@ -2,12 +2,15 @@
 // scores 5, and the first to fall into the fall zone ends the game with the score.
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "shell/camera_change.h"
 
 namespace engine {
+class AudioClip;
+class AudioSource;
 class Camera;
 class Canvas;
 class Text;
@@ -38,11 +41,13 @@ public:
     void Awake() override;
     void Update() override;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
+    void OnCollisionEnter2D(engine::Collision2D& c) override;
     void Spawn();
 
 private:
     void Count();
     bool AtRest();
+    bool landed_ = false;
     float restTime_ = 0;
     bool lowering_ = false;
 };
@@ -90,6 +95,10 @@ public:
     engine::Vector3 savedPos;
     engine::Ref<AnimalController> animal_c;
     CameraToggle cameraToggle;
+    // One-shots for the moves: a turn, the drop, an animal landing, the one that falls off.
+    engine::Ref<engine::AudioSource> sound;
+    std::shared_ptr<engine::AudioClip> turnClip, dropClip, landClip, fallClip;
+    void PlaySound(const std::shared_ptr<engine::AudioClip>& clip);
 
     int BestScore();
     void set_BestScore(int v);

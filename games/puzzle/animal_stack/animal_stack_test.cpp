@@ -6,6 +6,7 @@
 
 #include "games/puzzle/animal_stack/animal_stack.h"
 #include "games/puzzle/animal_stack/register.h"
+#include "platform/audio/audio.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/ui.h"
@@ -32,6 +33,9 @@ struct StackTest : ::testing::Test {
     GameObject* animal() const { return game->temp_Obj.get(); }
     Vector2 Screen(Vector3 p) const { return ShellWorld::ScreenOf(p); }
     void Drop() { ASSERT_TRUE(w->TapButton("DropBtn")); }
+    // How often the clip was started since the last ClearHeard.
+    int Heard(const std::string& clip) { return w->ctx().GetSystem<AudioMixer>().StartedCount(clip); }
+    void ClearHeard() { w->ctx().GetSystem<AudioMixer>().ClearStarted(); }
     // Drops the current animal and waits for the next one to be placeable.
     void DropAndWaitForNext() {
         GameObject* before = animal();
@@ -132,4 +136,46 @@ TEST_F(StackTest, FallingOffEndsOnceWithTheBestScore) {
     w->Frames(3);
     EXPECT_EQ(Prefs::GetInt("STACK_SCORE"), 5);
     EXPECT_EQ(w->world().errors(), 0);
+}
+
+// Every move is heard: a tap's turn (not a slide), the drop, each animal's first touch on the platform or the
+// stack (once, however it settles), and the one that falls off; a drop refused while scaling in is silent.
+TEST_F(StackTest, EveryMoveIsHeard) {
+    ClearHeard();
+    Vector3 p = animal()->transform()->position();
+    w->Drag(Screen(p), Screen(p + Vector3{1, 0, 0}), 0.2f);
+    EXPECT_EQ(Heard("tap"), 0) << "a slide is answered by the animal following the finger";
+    w->Tap(Screen(animal()->transform()->position()));
+    EXPECT_EQ(Heard("tap"), 1) << "the turn";
+    animal()->transform()->set_position(p);
+
+    auto* first = animal()->GetComponent<AnimalController>();
+    Drop();
+    EXPECT_EQ(Heard("swoosh"), 1);
+    EXPECT_EQ(Heard("hit"), 0) << "still in the air";
+    ASSERT_TRUE(w->RunUntil([&] { return first->isDropDone; }, 4));
+    EXPECT_EQ(Heard("hit"), 1) << "it landed on the platform once";
+    ASSERT_TRUE(w->RunUntil([&] { return game->isControlable; }, 2));
+
+    DropAndWaitForNext();  // onto the first
+    EXPECT_EQ(Heard("swoosh"), 2);
+    EXPECT_EQ(Heard("hit"), 2);
+    EXPECT_EQ(Heard("fall"), 0);
+
+    // One scaling in: the button does nothing, and says nothing.
+    Destroy(animal());
+    w->Frame();
+    game->isControlable = false;
+    game->SpawnAnimal();
+    game->DropTheAnimal();
+    EXPECT_EQ(Heard("swoosh"), 2);
+    ASSERT_TRUE(w->RunUntil([&] { return game->isControlable; }, 1));
+
+    animal()->transform()->set_position({AnimalStackController::kMaxX, animal()->transform()->position().y, 0});
+    Drop();
+    ASSERT_TRUE(w->RunUntil([&] { return game->islvlDOne; }, 4));
+    EXPECT_EQ(Heard("fall"), 1);
+    EXPECT_EQ(Heard("hit"), 2) << "it fell clear of the stack";
+    w->Frames(30);
+    EXPECT_EQ(Heard("fall"), 1);
 }

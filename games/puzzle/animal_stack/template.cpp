@@ -2,6 +2,7 @@
 // stack's container, six animals, the drop button, the hint and the camera toggle.
 #include "games/puzzle/animal_stack/animal_stack.h"
 #include "games/puzzle/animal_stack/register.h"
+#include "platform/audio/audio.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderers.h"
@@ -108,6 +109,11 @@ GameObject* BuildStack(Transform* parent) {
     kit::MakeText("HowTo", tut->transform(), kit::Full(), "👆 Slide, tap to turn, then drop", 50, Color::Hex(0x37474F));
     tut->set_raycastTarget(false);
     game->tutorial = tut->gameObject();
+    game->sound = GameObject::Create("StackSounds", root->transform())->AddComponent<AudioSource>();
+    game->turnClip = AudioClips::Get("tap");
+    game->dropClip = AudioClips::Get("swoosh");
+    game->landClip = AudioClips::Get("hit");
+    game->fallClip = AudioClips::Get("fall");
     kit::MakeButton("CameraBtn", ct, {.pos = {420, 250}, .size = {170, 150}, .anchor = kit::Anchor::Bottom()}, "📷",
                     [ref] { if (ref) ref->CameraChange(); }, Color::Hex(0x0288D1), 80);
     return root;

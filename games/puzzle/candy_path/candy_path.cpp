@@ -144,6 +144,7 @@ void CandyMatchController::TouchStep() {
                         ++countIndex;
                         lastNode = n;
                         n->isPressed = true;
+                        SoundFx(audioSource, pickSfx);  // the red candy keeps its look: the step is heard
                         if (countIndex > 9) Win();
                     } else {
                         Lose();

@@ -9,6 +9,7 @@
 #include "games/puzzle/candy_path/register.h"
 #include "platform/render/renderers.h"
 #include "platform/store/prefs.h"
+#include "platform/audio/audio.h"
 #include "shell/shell_testing.h"
 #include "shell/state/game_manager.h"
 
@@ -116,7 +117,11 @@ TEST_F(CandyTest, EveryLayoutIsWonByTheDueRedTenAndTheLayoutWraps) {
         }
         auto path = Walk([](const std::vector<int>& p) { return p.size() == 10; });
         ASSERT_EQ(path.size(), 10u) << "layout " << L << " has no ten-step walk";
+        auto& mixer = w->ctx().GetSystem<AudioMixer>();
+        mixer.ClearStarted();
         Slide(path);
+        // Every step is heard, the red 4 too; resting on the ninth beside the red 10 wins before the finger gets there.
+        EXPECT_EQ(mixer.StartedCount(ctl->pickSfx->name()), 9) << "layout " << L;
         for (int k = 0; k < 10; ++k) EXPECT_EQ(Label(path[size_t(k)]), std::to_string(k + 1)) << "layout " << L;
         EXPECT_TRUE(GameManager::Instance().IsLevelCompleted) << "layout " << L;
         EXPECT_FALSE(ctl->gamePlay->activeSelf());

@@ -63,6 +63,7 @@ void PuzzlePopDrag::Return() {
     auto* box = GetComponent<BoxCollider2D>();
     if (box) box->set_enabled(false);
     returning_ = true;
+    if (auto* m = PuzzlePopManager::inst.get()) PlayIfSoundOn(m->PopSource, m->returnClip);
     DOScale(transform(), 1.0f, 0.5f);
     Ref<PuzzlePopDrag> self(this);
     DOJump(transform(), old_position, 1.5f, 1, 0.5f).OnComplete([self] {
@@ -127,7 +128,11 @@ void PuzzlePopManager::DragStep() {
                 held_ = piece;
                 break;
             }
-        if (held_) held_->OnMouseDown();
+        if (held_) {
+            held_->OnMouseDown();
+            // Heard here, once a touch: the piece's own mouse-down also comes from the collider's pointer.
+            if (!PanelUp()) PlayIfSoundOn(PopSource, pickClip);
+        }
     } else if (held_ && (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary)) {
         held_->OnMouseDrag();
     } else if (held_ && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)) {

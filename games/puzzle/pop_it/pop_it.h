@@ -63,6 +63,7 @@ public:
     engine::Ref<engine::GameObject> hand, retry;
     engine::Ref<engine::AudioSource> PopSource, confetsorce;
     std::shared_ptr<engine::AudioClip> clip, successClip, snatchclip, shineClip;
+    std::shared_ptr<engine::AudioClip> pickClip, returnClip;  // a piece taken up, a piece flying home
     engine::Ref<engine::Camera> cam;
     std::vector<engine::Ref<engine::Canvas>> _canvas;
     engine::Ref<engine::GameObject> hitfx;

@@ -6,6 +6,7 @@
 #include "games/puzzle/pop_it/register.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/renderers.h"
+#include "platform/audio/audio.h"
 #include "shell/shell_testing.h"
 #include "shell/state/game_manager.h"
 
@@ -101,11 +102,18 @@ TEST_F(PopTest, StrayDropFliesBackAndExtraPopsAreNotCounted) {
     Vector3 home = pieces[0]->transform()->position();
     // Onto another piece's slot: it does not fit, so it jumps home.
     std::string other = pieces[1]->gameObject()->name();
+    auto& mixer = w->ctx().GetSystem<AudioMixer>();
+    mixer.ClearStarted();
     DragTo(pieces[0], SlotOf(0, other));
     w->Step(0.6f);
     EXPECT_TRUE(pieces[0]->gameObject()->activeSelf());
     EXPECT_LT((pieces[0]->transform()->position() - home).magnitude(), 0.01f);
     EXPECT_EQ(mgr->countPuzzlePiece, 0);
+    // Taken up and flown home, each heard; a piece that fits snaps in with its own sound.
+    EXPECT_EQ(mixer.started(), (std::vector<std::string>{"tap", "swoosh"}));
+    mixer.ClearStarted();
+    DragTo(pieces[0], SlotOf(0, pieces[0]->gameObject()->name()));
+    EXPECT_EQ(mixer.started(), (std::vector<std::string>{"tap", "pop_high"}));
     CompletePictures(0);
     ASSERT_TRUE(mgr->isPopit);
     // The last two pops and one more land in one frame: the extra shows popped but is not counted, and the

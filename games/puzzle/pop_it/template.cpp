@@ -129,6 +129,8 @@ GameObject* BuildPop(Transform* parent) {
     mgr->successClip = AudioClips::Get("correct");
     mgr->snatchclip = AudioClips::Get("pop_high");
     mgr->shineClip = AudioClips::Get("coin");
+    mgr->pickClip = AudioClips::Get("tap");
+    mgr->returnClip = AudioClips::Get("swoosh");
 
     MakeWorldBackdrop(root->transform(), Color::Hex(0xFFF3E0), {0, 0, 2}, {20, 30});
 

@@ -8,6 +8,7 @@
 #include "platform/input/input.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
+#include "platform/tween/shortcuts.h"
 #include "platform/ui/ui.h"
 #include "shell/helpers.h"
 #include "shell/levels_manager.h"
@@ -60,7 +61,7 @@ void DanceManager::StartSequence(int index) {
 
 void DanceManager::LoopEnd() {
     if (currentIndex < 0 || currentIndex >= (int)sequences.size()) return;
-    Sequence& s = sequences[(size_t)currentIndex];
+    ::Sequence& s = sequences[(size_t)currentIndex];
     ++s.loops;
     // A sequence left at 0 loops would hold the show for ever; it plays once.
     if (s.loops >= std::max(1, s.loopCount)) EndSequence();
@@ -158,9 +159,16 @@ void MonkeyDanceManager::OnDestroy() {
     if (frameRateSet_) Application::set_targetFrameRate(savedFrameRate_);
 }
 
+// A touch lifted: its next wrong-way swipe is answered again.
+void MonkeyDanceManager::Update() {
+    if (missHeard_ && Input::touchCount() == 0) missHeard_ = false;
+}
+
 void MonkeyDanceManager::FirstSwipe(Vector2) {
     if (swipeTutorial) swipeTutorial->SetActive(false);
     if (animator) animator->gameObject()->SetActive(true);
+    PlayOneShotClip(sound.get(), appearClip);
+    missHeard_ = true;  // the rest of this touch is still the swipe that started the toy
     firstDone_ = true;
     if (input) {
         input->Unsubscribe(this, kFirst);
@@ -174,12 +182,28 @@ void MonkeyDanceManager::SwipeDirection(Vector2 d) {
     if (d.x < 0 && d.y < 0 && !isLeft) {
         if (animator) animator->CrossFade(rightToLeft, 0.1f);
         isLeft = true;
+        PlayOneShotClip(sound.get(), rightToLeftClip);
     } else if (d.x > 0 && d.y > 0 && isLeft) {
         if (animator) animator->CrossFade(leftToRight, 0.1f);
         isLeft = false;
-    } else if (input) {
-        input->isSwiping = false;
+        PlayOneShotClip(sound.get(), leftToRightClip);
+    } else {
+        if (input) input->isSwiping = false;
+        Miss();
     }
+}
+
+// The swipe is seen again every frame the finger keeps moving: one buzz and one squash a touch.
+void MonkeyDanceManager::Miss() {
+    if (missHeard_) return;
+    missHeard_ = true;
+    PlayOneShotClip(sound.get(), missClip);
+    if (!animator) return;
+    // The moves set position and turn only, so the squash keeps the width (and the picture's sharpness).
+    Transform* t = animator->transform();
+    DOKill(t);
+    t->set_localScale({1, 1, 1});
+    DOScaleY(t, 0.8f, 0.08f).SetLoops(2, LoopType::Yoyo);
 }
 
 void MonkeyDanceManager::SwipeEnd() {

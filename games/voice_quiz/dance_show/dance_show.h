@@ -1,6 +1,7 @@
 // Dance show (scripted sequences of animated objects ending in a win) and monkey dance (a swipe toy).
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 
 namespace engine {
 class Animator;
+class AudioClip;
+class AudioSource;
 class Camera;
 }  // namespace engine
 
@@ -96,8 +99,12 @@ public:
     std::string rightToLeft = "RightToLeft", leftToRight = "LeftToRight";
     int rightToLeftID = 0, leftToRightID = 0;
     bool isLeft = true;
+    // One-shots: the monkey coming out, each move, and a swipe that makes no move (once a touch).
+    engine::Ref<engine::AudioSource> sound;
+    std::shared_ptr<engine::AudioClip> appearClip, leftToRightClip, rightToLeftClip, missClip;
 
     void Start() override;
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -108,7 +115,9 @@ public:
 
 private:
     enum { kFirst = 1, kDance = 2 };
+    void Miss();
     bool firstDone_ = false;
+    bool missHeard_ = false;  // this touch's wrong-way swipe was answered
     int savedFrameRate_ = 0;
     bool frameRateSet_ = false;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "games/voice_quiz/dance_show/register.h"
+#include "platform/audio/audio.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
@@ -133,6 +134,13 @@ struct MonkeyRun : DanceRun {
     bool EndMove() {
         return sw.RunUntil([&] { return !in->isSwiping; }, 2);
     }
+    // The clips started since the last call.
+    std::vector<std::string> Heard() {
+        auto& mixer = sw.ctx().GetSystem<AudioMixer>();
+        auto heard = mixer.started();
+        mixer.ClearStarted();
+        return heard;
+    }
 };
 
 }  // namespace
@@ -180,6 +188,43 @@ TEST(MonkeyDance, TheFirstSwipeShowsTheMonkeyThenDiagonalSwipesAlternateItsMoves
     EXPECT_EQ(r.State(), r.toy->rightToLeft);
     ASSERT_TRUE(r.EndMove());
     EXPECT_LT(r.toy->animator->transform()->localPosition().x, -1.0f);
+}
+
+// Every swipe is heard: the monkey's coming out, each move its own hop, a wrong-way swipe one buzz and a squash
+// however long the finger moves; the hint's words go with the first swipe, and the sound switch mutes it all.
+TEST(MonkeyDance, EverySwipeIsHeardAndTheWholeHintGoesWithTheFirst) {
+    MonkeyRun r;
+    using Clips = std::vector<std::string>;
+    ASSERT_NE(GameObject::Find("Hint"), nullptr) << "the hint's words are up";
+    r.Heard();
+    r.Swipe({-400, 400});
+    EXPECT_EQ(GameObject::Find("Hint"), nullptr) << "the first swipe hides the words too";
+    EXPECT_EQ(r.Heard(), Clips{"pop"}) << "the rest of the starting swipe is no miss";
+
+    r.Swipe({400, 400});
+    EXPECT_EQ(r.Heard(), Clips{"jump"});
+    ASSERT_TRUE(r.EndMove());
+    Transform* monkey = r.toy->animator->transform();
+    r.Swipe({400, 400});  // up-right on the right: a dozen frames of swipe, one answer
+    EXPECT_EQ(r.Heard(), Clips{"wrong"});
+    EXPECT_FALSE(r.toy->isLeft);
+    r.sw.world().Drag({540, 900}, {940, 1300}, 0.2f);
+    r.sw.Frames(2);
+    EXPECT_LT(monkey->localScale().y, 0.95f) << "it squashes";
+    EXPECT_FLOAT_EQ(monkey->localScale().x, 1) << "its width, and so its sharpness, stays";
+    r.sw.world().FinishGestures();
+    r.sw.Step(0.3f);
+    EXPECT_FLOAT_EQ(monkey->localScale().y, 1);
+    EXPECT_EQ(r.Heard(), Clips{"wrong"}) << "a new touch is answered again";
+
+    r.Swipe({-400, -400});
+    EXPECT_EQ(r.Heard(), Clips{"bounce"});
+    ASSERT_TRUE(r.EndMove());
+    GameManager::Instance().set_SoundOn(false);
+    r.Swipe({400, 400});
+    EXPECT_FALSE(r.toy->isLeft) << "the move still happens";
+    EXPECT_EQ(r.Heard(), Clips{});
+    GameManager::Instance().set_SoundOn(true);
 }
 
 TEST(MonkeyDance, SwipesThatMustDoNothing) {

@@ -244,10 +244,19 @@ GameObject* BuildMonkey(Transform* parent) {
             {AnimationTrack::Position(
                 "", {{0, {-1.5f, -2.5f, 0}}, {0.8f, {1.5f, 0.5f, 0}}, {1.2f, {1.5f, 0.5f, 0}}})},
             {}, true, 1.2f);
-    kit::MakeText("Hint", canvas->transform(),
+    // The hint's words go with its hand: the first swipe hides both.
+    Canvas* hintCanvas = kit::MakeCanvas("HintCanvas", 5, hint->transform());
+    kit::MakeText("Hint", hintCanvas->transform(),
                   {.pos = {0, -420}, .size = {1000, 200}, .anchor = kit::Anchor::Top()},
                   "Swipe up-right and down-left\nto make the monkey dance!", 54, Color::white());
     game->swipeTutorial = hint;
+
+    // A pop as the monkey comes out, a hop for each move, a buzz for a swipe the wrong way.
+    game->sound = GameObject::Create("MonkeySounds", root->transform())->AddComponent<AudioSource>();
+    game->appearClip = AudioClips::Get("pop");
+    game->leftToRightClip = AudioClips::Get("jump");
+    game->rightToLeftClip = AudioClips::Get("bounce");
+    game->missClip = AudioClips::Get("wrong");
     return root;
 }
 

@@ -136,6 +136,7 @@ void FoodRankGameController::SetFood(FoodBtnPress& slot) {
     if (isRandomOn || slot.isplaced || isPlacing) return;
     isPlacing = true;
     slot.isplaced = true;
+    ::SoundFx(audiosource.get(), place_clip);
     if (slot.btn_img) {
         slot.btn_img->set_sprite(food_sp.at(random_Index));
         slot.btn_img->gameObject()->SetActive(true);

@@ -49,6 +49,7 @@ public:
     int random_Index = 0;
     engine::Ref<engine::AudioSource> audiosource;
     ClipPtr shuffle_clip;
+    ClipPtr place_clip;  // a food put in its rank slot
     std::vector<ClipPtr> foodSelection_clip;
     std::vector<engine::SpritePtr> _name;
     engine::Ref<engine::Image> _nameImg;

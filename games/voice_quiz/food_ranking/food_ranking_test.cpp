@@ -84,6 +84,8 @@ TEST_F(FoodRankingTest, TenPlacementsOfDifferentFoodsWin) {
     StartGame();
     const int order[] = {3, 1, 10, 5, 2, 8, 4, 9, 6, 7};
     std::set<int> placed;
+    auto& mixer = w->ctx().GetSystem<AudioMixer>();
+    mixer.ClearStarted();
     for (int k = 0; k < 10; ++k) {
         ASSERT_TRUE(Settled()) << k;
         int food = board->random_Index;
@@ -91,6 +93,7 @@ TEST_F(FoodRankingTest, TenPlacementsOfDifferentFoodsWin) {
         TapSlot(order[k]);
         FoodBtnPress* slot = Slot(order[k]);
         EXPECT_TRUE(slot->isplaced);
+        EXPECT_EQ(mixer.StartedCount("pop"), k + 1) << "each placement is heard, a refused tap is not";
         EXPECT_TRUE(slot->count->activeSelf());
         EXPECT_EQ(slot->btn_img->sprite(), board->food_sp[food]);
         placed.insert(food);

@@ -152,6 +152,7 @@ GameObject* BuildBoard(Transform* parent, const Board& b, int index, FoodRanking
 
     board->audiosource = GameObject::Create("Sounds", go->transform())->AddComponent<AudioSource>();
     board->shuffle_clip = AudioClips::Get("loop_shaker");
+    board->place_clip = AudioClips::Get("pop");
     go->SetActive(false);
     return go;
 }
