@@ -1,9 +1,13 @@
-// Test support for the trick levels: a shell world with the levels registered, screen points of objects,
-// and the shell's result calls as the analytics saw them.
+// Test support for the trick levels: a shell world with the levels registered, screen points and boxes of objects
+// for layout checks, and the shell's result calls as the analytics saw them.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "levels/register.h"
 #include "platform/render/camera.h"
@@ -88,6 +92,7 @@ inline engine::Rect ScreenBox(const engine::Renderer* r) {
     const engine::Vector2 z = engine::testing::ShellWorld::ScreenOf(b.max());
     return {std::min(a.x, z.x), std::min(a.y, z.y), std::abs(z.x - a.x), std::abs(z.y - a.y)};
 }
+// Whether inner lies within outer, to a fraction of a screen point.
 inline bool Inside(const engine::Rect& inner, const engine::Rect& outer, float slack = 0.5f) {
     return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.xMax() <= outer.xMax() + slack &&
            inner.yMax() <= outer.yMax() + slack;
@@ -117,7 +122,8 @@ inline std::vector<std::pair<std::string, engine::Rect>> TopBarBoxes() {
         for (engine::RectTransform* rt : engine::FindObjectsOfType<engine::RectTransform>())
             if (rt->gameObject()->name() == name && rt->gameObject()->activeInHierarchy() &&
                 rt->GetComponentInParent<engine::Canvas>() &&
-                (std::string(name) != "TimerTxt" || !rt->GetComponent<engine::Text>()->text().empty()))
+                (std::string(name) != "TimerTxt" ||
+                 (rt->GetComponent<engine::Text>() && !rt->GetComponent<engine::Text>()->text().empty())))
                 out.emplace_back(name, ScreenBox(rt));
     return out;
 }
