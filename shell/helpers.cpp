@@ -206,9 +206,6 @@ void PlayClip(AudioSource* src, const std::shared_ptr<AudioClip>& clip, bool loo
 void StopSource(AudioSource* src) {
     if (src) src->Stop();
 }
-void SoundFx(AudioSource* src, const std::shared_ptr<AudioClip>& clip) {
-    if (src && clip && GameManager::Instance().SoundOn()) src->PlayOneShot(clip);
-}
 void Vibration() {
     if (GameManager::Instance().ViberationOn()) Handheld::Vibrate();
 }

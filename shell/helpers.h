@@ -119,7 +119,10 @@ void PlayClip(engine::AudioSource* source, const std::shared_ptr<engine::AudioCl
 void StopSource(engine::AudioSource* source);
 inline bool IsAudioAllowed() { return true; }
 // ---- sound family B ----
-void SoundFx(engine::AudioSource* source, const std::shared_ptr<engine::AudioClip>& clip);
+// the same gate as PlayOneShotClip, under the name the family-B games call
+inline void SoundFx(engine::AudioSource* source, const std::shared_ptr<engine::AudioClip>& clip) {
+    PlayOneShotClip(source, clip);
+}
 void Vibration();
 
 // ---- menu music ----

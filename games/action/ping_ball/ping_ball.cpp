@@ -243,7 +243,7 @@ void TrajectoryDrawer::OnCollisionEnter(Collision&) {
 }
 
 void TrajectoryDrawer::Soundfx() {
-    if (audiosource) audiosource->Play();
+    if (audiosource && GameManager::Instance().SoundOn()) audiosource->Play();
 }
 
 Routine TrajectoryDrawer::_DestroySelf() {

@@ -11,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/camera_rig.h"
 #include "platform/render/renderers.h"
+#include "platform/store/prefs.h"
 #include "platform/ui/ui.h"
 #include "services/events_manager.h"
 #include "shell/shell_testing.h"
@@ -115,6 +116,24 @@ TEST_F(PingBallTest, ADragOntoTheCupAndAReleaseThrowsTheBallIn) {
     StartGame(3);
     EXPECT_EQ(game->active_Env.get(), game->env.at(0).get());
     EXPECT_EQ(PingBallGameController::index, 0);
+}
+
+// The ball's bounces are heard with the sound on, and nothing at all with it off.
+TEST_F(PingBallTest, TheBouncesFollowTheSoundSwitch) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        StartGame();
+        Prefs::SetInt("SOUND", on ? 1 : 0);
+        auto& mixer = w->ctx().GetSystem<AudioMixer>();
+        mixer.ClearStarted();
+        Vector3 marker = env()->_dragGameObject->transform()->position();
+        Aim(marker, marker + Vector3{0.2f, 0, -0.3f});
+        ASSERT_TRUE(w->RunUntil([&] { return ball()->isDone; }, 4));
+        w->Step(0.5f);
+        if (on) EXPECT_GE(mixer.StartedCount("tap"), 1) << "the landing on the table is heard";
+        else EXPECT_EQ(mixer.started(), std::vector<std::string>{});
+    }
+    Prefs::SetInt("SOUND", 1);
 }
 
 TEST_F(PingBallTest, AThrowOntoTheTableFailsOnePointTwoSecondsLater) {
