@@ -135,14 +135,8 @@ std::string ShellWorld::EmojiBeyondTwiceTheirBitmap() {
     for (Image* im : FindObjectsOfType<Image>()) {
         auto* rt = dynamic_cast<RectTransform*>(im->transform());
         if (!rt || !im->isActiveAndEnabled() || !IsEmoji(im->sprite())) continue;
-        Vector3 c[4];
-        rt->GetWorldCorners(c);
-        Canvas* canvas = im->GetComponentInParent<Canvas>();
-        const Camera* cam =
-            canvas && canvas->renderMode() != RenderMode::ScreenSpaceOverlay ? canvas->worldCamera() : nullptr;
-        const Vector2 a = RectTransformUtility::WorldToScreenPoint(cam, c[0]);
-        const Vector2 z = RectTransformUtility::WorldToScreenPoint(cam, c[2]);
-        note(im->gameObject(), im->sprite(), std::min(std::abs(z.x - a.x), std::abs(z.y - a.y)));
+        const Rect box = kit::ScreenRectOf(rt);
+        note(im->gameObject(), im->sprite(), std::min(box.width, box.height));
     }
     return out;
 }

@@ -13,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderers.h"
 #include "platform/sdk/analytics.h"
+#include "platform/ui/kit.h"
 #include "platform/ui/ui.h"
 #include "services/events_manager.h"
 #include "shell/shell_testing.h"
@@ -62,16 +63,7 @@ inline bool SlideFinger(engine::testing::ShellWorld& w, float worldY, const std:
 
 // ---- screen boxes, in screen points, for layout checks ----
 // A widget's rectangle.
-inline engine::Rect ScreenBox(const engine::RectTransform* rt) {
-    engine::Vector3 c[4];
-    rt->GetWorldCorners(c);
-    const engine::Canvas* canvas = rt->GetComponentInParent<engine::Canvas>();
-    const engine::Camera* cam =
-        canvas && canvas->renderMode() != engine::RenderMode::ScreenSpaceOverlay ? canvas->worldCamera() : nullptr;
-    const engine::Vector2 a = engine::RectTransformUtility::WorldToScreenPoint(cam, c[0]);
-    const engine::Vector2 z = engine::RectTransformUtility::WorldToScreenPoint(cam, c[2]);
-    return {std::min(a.x, z.x), std::min(a.y, z.y), std::abs(z.x - a.x), std::abs(z.y - a.y)};
-}
+inline engine::Rect ScreenBox(const engine::RectTransform* rt) { return engine::kit::ScreenRectOf(rt); }
 // A text's rectangle, grown to its wrapped lines where they spill over a rect too short for them.
 inline engine::Rect ScreenBox(const engine::Text* t) {
     const auto* rt = dynamic_cast<const engine::RectTransform*>(t->transform());

@@ -116,17 +116,8 @@ std::vector<Named> NamedBoxes(const std::string& name) {
         if (b->gameObject()->name() != name || !b->isActiveAndEnabled() || !b->IsInteractable()) continue;
         auto* rt = dynamic_cast<RectTransform*>(b->transform());
         if (!rt) continue;
-        Vector3 c[4];
-        rt->GetWorldCorners(c);
-        Canvas* canvas = b->GetComponentInParent<Canvas>();
-        const Camera* cam = nullptr;
-        if (canvas && canvas->renderMode() != RenderMode::ScreenSpaceOverlay) cam = canvas->worldCamera();
-        Vector2 a = RectTransformUtility::WorldToScreenPoint(cam, c[0]);
-        Vector2 z = RectTransformUtility::WorldToScreenPoint(cam, c[2]);
-        out.push_back({b,
-                       RectTransformUtility::WorldToScreenPoint(cam, (c[0] + c[2]) * 0.5f),
-                       {std::min(a.x, z.x), std::min(a.y, z.y)},
-                       {std::max(a.x, z.x), std::max(a.y, z.y)}});
+        const Rect r = ScreenRectOf(rt);
+        out.push_back({b, r.center(), {r.x, r.y}, {r.xMax(), r.yMax()}});
     }
     return out;
 }
@@ -154,6 +145,17 @@ bool FindButtonCentre(const std::string& name, Vector2& out) {
     if (found.empty()) return false;
     out = found.front().second;
     return true;
+}
+
+Rect ScreenRectOf(const RectTransform* rt) {
+    Vector3 c[4];
+    rt->GetWorldCorners(c);
+    const Canvas* canvas = rt->GetComponentInParent<Canvas>();
+    const Camera* cam =
+        canvas && canvas->renderMode() != RenderMode::ScreenSpaceOverlay ? canvas->worldCamera() : nullptr;
+    const Vector2 a = RectTransformUtility::WorldToScreenPoint(cam, c[0]);
+    const Vector2 z = RectTransformUtility::WorldToScreenPoint(cam, c[2]);
+    return {std::min(a.x, z.x), std::min(a.y, z.y), std::abs(z.x - a.x), std::abs(z.y - a.y)};
 }
 
 bool FindButtonScreenBox(const std::string& name, Vector2& lo, Vector2& hi) {

@@ -69,5 +69,7 @@ bool FindButtonToTap(const std::string& name, engine::Vector2& out, std::string&
 // The on-screen box of that button, lower-left and upper-right corners in screen points (tests check that a
 // control is finger-sized and clear of its neighbours).
 bool FindButtonScreenBox(const std::string& name, engine::Vector2& lo, engine::Vector2& hi);
+// A widget's rectangle in screen points, through the camera its canvas is drawn with.
+engine::Rect ScreenRectOf(const engine::RectTransform* rt);
 
 }  // namespace engine::kit
