@@ -18,10 +18,6 @@ using namespace engine;
 namespace {
 bool PanelUp() { return GameManager::Instance().isUIPanelOn; }
 
-void PlayIfSoundOn(const Ref<AudioSource>& s, const std::shared_ptr<AudioClip>& c) {
-    if (s && c && GameManager::Instance().SoundOn()) s->PlayOneShot(c);
-}
-
 void SetOrder(GameObject* go, int order) {
     if (auto* sr = go->GetComponent<SpriteRenderer>()) sr->sortingOrder = order;
 }
@@ -63,7 +59,7 @@ void PuzzlePopDrag::Return() {
     auto* box = GetComponent<BoxCollider2D>();
     if (box) box->set_enabled(false);
     returning_ = true;
-    if (auto* m = PuzzlePopManager::inst.get()) PlayIfSoundOn(m->PopSource, m->returnClip);
+    if (auto* m = PuzzlePopManager::inst.get()) PlayOneShotClip(m->PopSource.get(), m->returnClip);
     DOScale(transform(), 1.0f, 0.5f);
     Ref<PuzzlePopDrag> self(this);
     DOJump(transform(), old_position, 1.5f, 1, 0.5f).OnComplete([self] {
@@ -131,7 +127,7 @@ void PuzzlePopManager::DragStep() {
         if (held_) {
             held_->OnMouseDown();
             // Heard here, once a touch: the piece's own mouse-down also comes from the collider's pointer.
-            if (!PanelUp()) PlayIfSoundOn(PopSource, pickClip);
+            if (!PanelUp()) PlayOneShotClip(PopSource.get(), pickClip);
         }
     } else if (held_ && (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary)) {
         held_->OnMouseDrag();
@@ -142,7 +138,7 @@ void PuzzlePopManager::DragStep() {
 }
 
 void PuzzlePopManager::Place(PuzzlePopDrag* piece, PuzzlePopitScript* slot) {
-    PlayIfSoundOn(PopSource, snatchclip);
+    PlayOneShotClip(PopSource.get(), snatchclip);
     piece->gameObject()->SetActive(false);
     if (held_.get() == piece) held_ = nullptr;
     if (slot->SpriteRenderer) slot->SpriteRenderer->gameObject()->SetActive(true);
@@ -162,7 +158,7 @@ void PuzzlePopManager::ActivePop(int num) {
         return;
     }
     puzzlePopActive[size_t(num)]->SetActive(true);
-    PlayIfSoundOn(PopSource, shineClip);
+    PlayOneShotClip(PopSource.get(), shineClip);
 }
 
 void PuzzlePopManager::PopIt(Vector2 screen) {
@@ -188,7 +184,7 @@ void PuzzlePopManager::PopIt(Vector2 screen) {
             if (auto* off = fx->GetComponent<DisableObjects>()) off->Invoke("OnDisableOwn", 0.4f);
             hitfx = fx;
         }
-    PlayIfSoundOn(PopSource, clip);
+    PlayOneShotClip(PopSource.get(), clip);
     if (hand) hand->SetActive(false);
     int need = countPopactive < int(countPopPiece.size()) ? countPopPiece[size_t(countPopactive)] : 0;
     if (countHowPop != need) ++countHowPop;
@@ -201,7 +197,7 @@ Routine PuzzlePopManager::EndCheck() {
     if (countHowPop != need) co_return;
     countHowPop = 0;
     isPopit = false;
-    PlayIfSoundOn(PopSource, successClip);
+    PlayOneShotClip(PopSource.get(), successClip);
     if (confetsorce && GameManager::Instance().SoundOn()) confetsorce->Play();
     co_await Wait(0.3f);
     int n = countPopactive;
