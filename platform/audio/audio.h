@@ -2,6 +2,7 @@
 #pragma once
 #include <atomic>
 #include <functional>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -177,7 +178,7 @@ public:
 private:
     friend class AudioSource;
     void NoteStarted(const std::string& clip);  // under the lock
-    std::vector<std::string> started_;
+    std::deque<std::string> started_;  // the oldest name drops off the front when full
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<AudioChannel>> channels_;
     std::shared_ptr<AudioBackend> backend_;

@@ -139,12 +139,12 @@ void AudioMixer::OnPause(bool paused) {
 }
 
 void AudioMixer::NoteStarted(const std::string& clip) {
-    if (started_.size() >= kStartedKept) started_.erase(started_.begin());
+    if (started_.size() >= kStartedKept) started_.pop_front();
     started_.push_back(clip);
 }
 std::vector<std::string> AudioMixer::started() const {
     std::lock_guard<std::mutex> g(mutex_);
-    return started_;
+    return {started_.begin(), started_.end()};
 }
 int AudioMixer::StartedCount(const std::string& clip) const {
     std::lock_guard<std::mutex> g(mutex_);
